@@ -1,0 +1,29 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void AudioSystem::Register(const AudioVoice& voice) {
+  if (std::find(voices_.begin(), voices_.end(), &voice) == voices_.end()) voices_.push_back(&voice);
+}
+
+void AudioSystem::Unregister(const AudioVoice& voice) {
+  std::erase(voices_, &voice);
+}
+
+std::vector<VoiceState> AudioSystem::PlayingVoices() const {
+  std::vector<VoiceState> playing;
+  for (const AudioVoice* voice : voices_) {
+    if (!voice->isPlaying()) continue;
+    playing.push_back(VoiceState{voice->id(), voice->playCount(), voice->clip(), voice->volume(),
+                                 voice->pitch(), voice->loop(), voice->time()});
+  }
+  return playing;
+}
+
+void AudioSystem::Publish() const {
+  if (output_) output_->Publish(PlayingVoices());
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The game side of audio: the clock that sources play against, the voices that exist, and the
+// mixer (if any) that turns them into sound. Once per frame Publish() hands the playing voices to
+// the mixer. Without a mixer (headless runs, tests) nothing is rendered, but voices still start,
+// end and report isPlaying on the clock.
+#include <vector>
+
+#include "platform/audio/audio_clock.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_voice.h"
+
+namespace engine {
+
+class AudioSystem {
+ public:
+  explicit AudioSystem(const AudioClock& clock) : clock_(clock) {}
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  const AudioClock& clock() const { return clock_; }
+
+  // Voices announce themselves while they exist; registering twice has no further effect.
+  void Register(const AudioVoice& voice);
+  void Unregister(const AudioVoice& voice);
+  int voiceCount() const { return static_cast<int>(voices_.size()); }
+
+  // The registered voices that are playing now, in registration order.
+  std::vector<VoiceState> PlayingVoices() const;
+
+  // The mixer that renders the voices; null for none. The mixer must outlive its use here.
+  void SetOutput(AudioMixer* mixer) { output_ = mixer; }
+  AudioMixer* output() const { return output_; }
+  // Sends the playing voices to the mixer; does nothing without one.
+  void Publish() const;
+
+ private:
+  const AudioClock& clock_;
+  std::vector<const AudioVoice*> voices_;
+  AudioMixer* output_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "platform/audio/audio_system.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/test_clips.h"
+
+namespace engine {
+namespace {
+
+using testing::ConstantClip;
+
+class AudioSystemTest : public ::testing::Test {
+ protected:
+  AudioSystemTest() : system_(clock_), music_(clock_), effect_(clock_) {
+    music_.SetClip(ConstantClip(0.2f, 1000));
+    music_.SetLoop(true);
+    effect_.SetClip(ConstantClip(0.4f, 500));
+    system_.Register(music_);
+    system_.Register(effect_);
+  }
+
+  ManualAudioClock clock_;
+  AudioSystem system_;
+  AudioVoice music_;
+  AudioVoice effect_;
+};
+
+TEST_F(AudioSystemTest, ListsOnlyPlayingVoicesWithTheirState) {
+  EXPECT_TRUE(system_.PlayingVoices().empty());
+  music_.Play();
+  effect_.SetPitch(2.0f);
+  effect_.SetVolume(0.5f);
+  effect_.Play();
+  clock_.Advance(0.1);
+
+  std::vector<VoiceState> playing = system_.PlayingVoices();
+  ASSERT_EQ(playing.size(), 2u);
+  EXPECT_EQ(playing[0].voiceId, music_.id());
+  EXPECT_TRUE(playing[0].loop);
+  EXPECT_EQ(playing[1].clip, effect_.clip());
+  EXPECT_EQ(playing[1].pitch, 2.0f);
+  EXPECT_EQ(playing[1].volume, 0.5f);
+  EXPECT_NEAR(playing[1].position, 0.2, 1e-9);
+
+  clock_.Advance(0.2);  // the effect (0.5 s at pitch 2) is over
+  ASSERT_EQ(system_.PlayingVoices().size(), 1u);
+}
+
+TEST_F(AudioSystemTest, UnregisteredVoiceIsNoLongerListed) {
+  system_.Register(music_);  // twice: still once
+  EXPECT_EQ(system_.voiceCount(), 2);
+  music_.Play();
+  system_.Unregister(music_);
+  EXPECT_TRUE(system_.PlayingVoices().empty());
+}
+
+TEST_F(AudioSystemTest, PublishFeedsTheMixerAndIsHarmlessWithoutOne) {
+  effect_.Play();
+  system_.Publish();  // no output: nothing to do
+
+  AudioMixer mixer(1000, 1);
+  system_.SetOutput(&mixer);
+  system_.Publish();
+  float sample = 0.0f;
+  mixer.Render(&sample, 1);
+  EXPECT_FLOAT_EQ(sample, 0.4f);
+}
+
+}  // namespace
+}  // namespace engine
