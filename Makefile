@@ -1,0 +1,33 @@
+# Front door. `make run` builds and plays the village; `make test` builds and runs the tests.
+PRESET ?= dev
+JOBS ?= $(shell nproc)
+
+.PHONY: bootstrap build run headless test asan bench format clean
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	build/$(PRESET)/village $(ARGS)
+
+headless: build
+	build/$(PRESET)/village --headless --seconds 30 $(ARGS)
+
+test: build
+	@ctest --preset $(PRESET)
+
+asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench: build
+	@for b in build/$(PRESET)/*_bench; do echo "== $$b"; $$b; done
+
+format:
+	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,106 @@
+#pragma once
+// The frame loop. Per frame, in order: clocks → pending Starts → fixed steps (systems, then
+// FixedUpdate) → systems before Update → Update → invokes and routines → tweens → LateUpdate and late
+// systems → render → end-of-frame waits → destroy queue.
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/loop/engine_system.h"
+#include "platform/loop/invoke_scheduler.h"
+#include "platform/routine/routine_scheduler.h"
+#include "platform/scene/scene.h"
+
+namespace engine {
+
+struct EngineOptions {
+  uint32_t seed = 12345;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this thread's game (the most recently created one that still lives).
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  Scene& scene() { return scene_; }
+  // Templates loaded from packaged resources live here; they never run.
+  Scene& assetScene() { return assetScene_; }
+  RoutineScheduler& routines() { return routines_; }
+  InvokeScheduler& invokes() { return invokes_; }
+
+  // The system of kind T, created on first use.
+  template <class T>
+  T& System() {
+    auto found = systems_.find(std::type_index(typeid(T)));
+    if (found != systems_.end()) return static_cast<T&>(*found->second);
+    auto created = std::make_unique<T>();
+    T& ref = *created;
+    AddSystem(std::type_index(typeid(T)), std::move(created));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() {
+    auto found = systems_.find(std::type_index(typeid(T)));
+    return found == systems_.end() ? nullptr : static_cast<T*>(found->second.get());
+  }
+
+  // One frame of `realDelta` seconds of real time.
+  void Frame(float realDelta);
+  // Headless runs: frames of a fixed step.
+  void RunFrames(int frames, float step = 1.0f / 60.0f);
+  void RunSeconds(double seconds, float step = 1.0f / 60.0f);
+
+  // Delivers OnApplicationPause(paused) to every component of active objects.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return paused_; }
+
+  // Clock state (read through Time).
+  struct Clock {
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    double time = 0;
+    double unscaledTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    double fixedAccumulator = 0;
+    uint64_t frameCount = 0;
+    uint64_t fixedStepCount = 0;
+    bool inFixedStep = false;
+  };
+  Clock& clock() { return clock_; }
+  int targetFrameRate = -1;
+  bool quitRequested = false;
+
+ private:
+  void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
+  void AdvanceClocks(float realDelta);
+  void RunPendingStarts();
+  void RunFixedSteps();
+  template <class Hook>
+  void ForEachRunnable(Hook hook);
+  template <class Phase>
+  void ForEachSystem(Phase phase);
+
+  Engine* previous_;
+  Scene scene_;
+  Scene assetScene_{false};
+  RoutineScheduler routines_;
+  InvokeScheduler invokes_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> orderedSystems_;
+  Clock clock_;
+  bool paused_ = false;
+};
+
+}  // namespace engine

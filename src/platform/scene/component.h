@@ -1,0 +1,75 @@
+#pragma once
+// Behaviour attached to a GameObject. The engine calls its hooks: Awake at creation, OnEnable,
+// Start (once, before the first Update, while active and enabled), Update, FixedUpdate, LateUpdate,
+// trigger contacts, OnDisable, OnDestroy and OnApplicationPause.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/routine/routine.h"
+#include "platform/scene/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct ComponentType;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+  // Routines owned by this component.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Calls by name on the game clock; a rate <= 0 calls once. Cancelled when the component is destroyed.
+  void Invoke(const std::string& name, float delay, std::function<void()> call);
+  void InvokeRepeating(const std::string& name, float firstDelay, float rate, std::function<void()> call);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+  // The registered type (set by the registry's factory; null for unregistered test components).
+  const ComponentType* type() const { return type_; }
+  std::string_view typeName() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class ComponentRegistry;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+  bool started_ = false;
+};
+
+}  // namespace engine

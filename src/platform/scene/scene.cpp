@@ -1,0 +1,227 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/log/log.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/registry.h"
+
+namespace engine {
+namespace {
+
+// While copying, references to objects inside the copied tree point to their copies.
+class CopyContext : public ReferenceContext {
+ public:
+  explicit CopyContext(const std::unordered_map<const GameObject*, GameObject*>& copies) : copies_(copies) {}
+  GameObject* Resolve(const Json& value) override {
+    if (value.is_null()) return nullptr;
+    auto* original = reinterpret_cast<GameObject*>(value.at("$object").get<uintptr_t>());
+    auto found = copies_.find(original);
+    return found != copies_.end() ? found->second : original;
+  }
+  Json Write(const GameObject* object) override {
+    if (!object) return nullptr;
+    return Json{{"$object", reinterpret_cast<uintptr_t>(object)}};
+  }
+
+ private:
+  const std::unordered_map<const GameObject*, GameObject*>& copies_;
+};
+
+void CopyTree(Scene& scene, const GameObject& original, Transform* parent,
+              std::unordered_map<const GameObject*, GameObject*>& copies,
+              std::vector<std::pair<const GameObject*, GameObject*>>& order) {
+  GameObject& copy = scene.CreateGameObject(original.name, parent);
+  copy.tag = original.tag;
+  copy.layer = original.layer;
+  copy.transform().SetLocalPosition(original.transform().localPosition());
+  copy.transform().SetLocalRotation(original.transform().localRotation());
+  copy.transform().SetLocalScale(original.transform().localScale());
+  copy.SetActive(original.activeSelf());
+  copies[&original] = &copy;
+  order.emplace_back(&original, &copy);
+  for (Transform* child : original.transform().children())
+    CopyTree(scene, child->gameObject(), &copy.transform(), copies, order);
+}
+
+}  // namespace
+
+Scene::~Scene() { Clear(); }
+
+GameObject& Scene::CreateGameObject(const std::string& name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, name));
+  GameObject& object = *objects_.back();
+  if (parent) {
+    object.transform_.parent_ = parent;
+    parent->children_.push_back(&object.transform_);
+  } else {
+    roots_.push_back(&object.transform_);
+  }
+  object.activeInHierarchy_ = object.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+  return object;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+  return InstantiateCopy(original, parent, nullptr, nullptr);
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+  return InstantiateCopy(original, parent, &position, &rotation);
+}
+
+GameObject& Scene::InstantiateCopy(const GameObject& original, Transform* parent, const Vector3* position,
+                                   const Quaternion* rotation) {
+  std::unordered_map<const GameObject*, GameObject*> copies;
+  std::vector<std::pair<const GameObject*, GameObject*>> order;
+  CopyTree(*this, original, parent, copies, order);
+  GameObject& root = *order.front().second;
+  if (position) root.transform().SetPosition(*position);
+  if (rotation) root.transform().SetRotation(*rotation);
+  // Components are attached asleep and woken once every field of the tree is copied.
+  CopyContext context(copies);
+  for (auto& [source, copy] : order) {
+    for (const auto& component : source->components()) {
+      if (component->destroyRequested()) continue;
+      std::unique_ptr<Component> clone = component->type() ? component->type()->create() : nullptr;
+      if (!clone) {
+        Log::Error("cannot copy component " + std::string(component->typeName()) + " of " + source->path() +
+                   ": its type is not registered");
+        continue;
+      }
+      clone->enabled_ = component->enabled_;
+      Component& added = copy->AttachComponent(std::move(clone), false);
+      for (const auto& field : component->type()->fields) field.read(added, field.write(*component, context), context);
+    }
+  }
+  root.WakeSubtree();
+  return root;
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyRequested()) return;
+  object.MarkDestroyRequested();
+  destroyQueue_.emplace_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyRequested()) return;
+  component.MarkDestroyRequested();
+  componentDestroyQueue_.emplace_back(&component);
+}
+
+void Scene::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+
+void Scene::DestroyNow(GameObject& object) {
+  // Children first, so that every object of the subtree gets its hooks.
+  while (!object.transform_.children().empty()) DestroyNow(object.transform_.children().back()->gameObject());
+  Engine* engine = Engine::CurrentOrNull();
+  for (auto& component : object.components_) {
+    if (engine) {
+      engine->routines().StopAllOwnedBy(*component);
+      engine->invokes().CancelAll(*component);
+    }
+    if (component->enabledCalled_) {
+      component->enabledCalled_ = false;
+      component->OnDisable();
+    }
+  }
+  for (auto& component : object.components_) {
+    if (component->awoken_) component->OnDestroy();
+    component->Kill();
+  }
+  object.transform_.DetachFromParent();
+  object.Kill();
+  for (Component*& entry : components_)
+    if (entry && &entry->gameObject() == &object) entry = nullptr;
+  componentsDirty_ = true;
+  auto found = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+  if (found != objects_.end()) {
+    std::unique_ptr<GameObject> doomed = std::move(*found);
+    objects_.erase(found);
+  }
+}
+
+void Scene::ProcessDestroyQueue() {
+  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Ref<Component>& ref : components) {
+      Component* component = ref.get();
+      if (!component) continue;
+      GameObject& owner = component->gameObject();
+      if (Engine* engine = Engine::CurrentOrNull()) {
+        engine->routines().StopAllOwnedBy(*component);
+        engine->invokes().CancelAll(*component);
+      }
+      if (component->enabledCalled_) {
+        component->enabledCalled_ = false;
+        component->OnDisable();
+      }
+      if (component->awoken_) component->OnDestroy();
+      component->Kill();
+      for (Component*& entry : components_)
+        if (entry == component) entry = nullptr;
+      std::erase_if(owner.components_, [&](const auto& c) { return c.get() == component; });
+      componentsDirty_ = true;
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (Ref<GameObject>& ref : objects)
+      if (GameObject* object = ref.get()) DestroyNow(*object);
+  }
+  SweepComponents();
+}
+
+void Scene::SweepComponents() {
+  if (!componentsDirty_) return;
+  std::erase(components_, nullptr);
+  componentsDirty_ = false;
+}
+
+void Scene::Clear() {
+  while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+  objects_.clear();
+  components_.clear();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+}
+
+void Scene::RemoveRoot(Transform& transform) { std::erase(roots_, &transform); }
+
+void Scene::VisitObjects(const std::function<void(GameObject&)>& visit) const {
+  std::function<void(Transform&)> walk = [&](Transform& t) {
+    visit(t.gameObject());
+    for (size_t i = 0; i < t.children().size(); ++i) walk(*t.children()[i]);
+  };
+  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  VisitObjects([&](GameObject& object) {
+    if (object.activeInHierarchy() && object.tag == tag && !object.destroyRequested()) found.push_back(&object);
+  });
+  return found;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  auto found = FindGameObjectsWithTag(tag);
+  return found.empty() ? nullptr : found.front();
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (Transform* root : roots_) {
+    if (root->gameObject().name != first) continue;
+    if (slash == std::string_view::npos) return &root->gameObject();
+    if (Transform* found = root->Find(path.substr(slash + 1))) return &found->gameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace engine

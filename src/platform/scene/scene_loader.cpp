@@ -1,0 +1,413 @@
+#include "platform/scene/scene_loader.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "platform/log/log.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/storage/file_io.h"
+
+namespace engine {
+namespace {
+
+struct FileContext;
+
+// Resolves references written in one file: paths from the file's root, "#id", {"asset": path}.
+class FileReferences : public ReferenceContext {
+ public:
+  FileReferences(Engine& engine, FileContext& file) : engine_(engine), file_(file) {}
+  GameObject* Resolve(const Json& value) override;
+  Json Write(const GameObject* object) override { return object ? Json(object->path()) : Json(nullptr); }
+
+ private:
+  Engine& engine_;
+  FileContext& file_;
+};
+
+struct FileContext {
+  std::string file;
+  bool isTemplate = false;
+  std::vector<GameObject*> roots;
+  std::map<std::string, GameObject*> ids;
+};
+
+struct PendingField {
+  Component* component;
+  const ComponentType::Field* field;
+  Json value;
+  std::shared_ptr<FileContext> context;
+  std::string place;  // "file: object path: Type.field"
+};
+
+class Builder {
+ public:
+  explicit Builder(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
+
+  std::vector<GameObject*> BuildDocument(const Json& document, const std::string& file) {
+    auto context = std::make_shared<FileContext>();
+    context->file = file;
+    if (!document.is_object()) Fail(file, "", "the file must hold a JSON object");
+    if (document.contains("roots")) {
+      const Json& roots = document["roots"];
+      if (!roots.is_array()) Fail(file, "", "\"roots\" must be a list of objects");
+      for (const Json& entry : roots) context->roots.push_back(&BuildObject(entry, nullptr, context, ""));
+    } else {
+      context->isTemplate = true;
+      context->roots.push_back(&BuildObject(document, nullptr, context, ""));
+    }
+    return context->roots;
+  }
+
+  void ApplyFields() {
+    for (PendingField& pending : pending_) {
+      FileReferences references(engine_, *pending.context);
+      try {
+        pending.field->read(*pending.component, pending.value, references);
+      } catch (const FieldError& error) {
+        throw SceneFileError(pending.place + ": " + error.what());
+      } catch (const Json::exception& error) {
+        throw SceneFileError(pending.place + ": " + error.what());
+      }
+    }
+  }
+
+  [[noreturn]] static void Fail(const std::string& file, const std::string& objectPath, const std::string& what) {
+    throw SceneFileError(file + ": " + (objectPath.empty() ? "" : objectPath + ": ") + what);
+  }
+
+ private:
+  GameObject& BuildObject(const Json& entry, Transform* parent, const std::shared_ptr<FileContext>& context,
+                          const std::string& parentPath) {
+    const std::string& file = context->file;
+    if (!entry.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
+    std::string name = entry.value("name", entry.contains("template") ? "" : "GameObject");
+    if (entry.contains("name") && !entry["name"].is_string()) Fail(file, parentPath, "\"name\" must be a text");
+    GameObject* object = nullptr;
+    std::string path;
+    if (entry.contains("template")) {
+      if (!entry["template"].is_string()) Fail(file, parentPath, "\"template\" must be a file path");
+      object = &BuildTemplateInstance(entry["template"].get<std::string>(), parent, file, parentPath);
+      if (!name.empty()) object->name = name;
+    } else {
+      object = &scene_.CreateGameObject(name, parent);
+    }
+    path = parentPath.empty() ? object->name : parentPath + "/" + object->name;
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      static const char* known[] = {"name", "id",         "tag",      "layer",    "active",
+                                    "transform", "components", "children", "template", "overrides"};
+      bool isKnown = false;
+      for (const char* key : known) isKnown = isKnown || it.key() == key;
+      if (!isKnown) Fail(file, path, "unknown key \"" + it.key() + "\"");
+    }
+    if (entry.contains("id")) {
+      if (!entry["id"].is_string()) Fail(file, path, "\"id\" must be a text");
+      std::string id = entry["id"].get<std::string>();
+      if (context->ids.count(id)) Fail(file, path, "id \"" + id + "\" is declared twice");
+      context->ids[id] = object;
+    }
+    if (entry.contains("tag")) {
+      if (!entry["tag"].is_string()) Fail(file, path, "tag: must be a text");
+      object->tag = entry["tag"].get<std::string>();
+    }
+    if (entry.contains("layer")) {
+      if (!entry["layer"].is_number_integer() || entry["layer"].get<int>() < 0 || entry["layer"].get<int>() > 31)
+        Fail(file, path, "layer: must be an integer from 0 to 31");
+      object->layer = entry["layer"].get<int>();
+    }
+    if (entry.contains("active")) {
+      if (!entry["active"].is_boolean()) Fail(file, path, "active: must be true or false");
+      object->SetActive(entry["active"].get<bool>());
+    }
+    if (entry.contains("transform")) ReadTransform(entry["transform"], *object, file, path);
+    if (entry.contains("components")) {
+      if (!entry["components"].is_array()) Fail(file, path, "\"components\" must be a list");
+      for (const Json& component : entry["components"]) AddComponent(component, *object, context, path);
+    }
+    if (entry.contains("children")) {
+      if (!entry["children"].is_array()) Fail(file, path, "\"children\" must be a list");
+      for (const Json& child : entry["children"]) BuildObject(child, &object->transform(), context, path);
+    }
+    if (entry.contains("overrides")) ApplyOverrides(entry["overrides"], *object, context, path);
+    return *object;
+  }
+
+  GameObject& BuildTemplateInstance(const std::string& templatePath, Transform* parent, const std::string& file,
+                                    const std::string& parentPath) {
+    std::string full = Resources::PathOf(templatePath);
+    if (!FileIO::Exists(full)) Fail(file, parentPath, "template \"" + templatePath + "\" not found (" + full + ")");
+    if (++depth_ > 16) Fail(file, parentPath, "templates nest too deep (a template instancing itself?)");
+    Json document = SceneLoader::ParseFile(full);
+    auto context = std::make_shared<FileContext>();
+    context->file = full;
+    context->isTemplate = true;
+    if (document.contains("roots")) Fail(full, "", "a template holds one object, not \"roots\"");
+    GameObject& root = BuildObject(document, parent, context, "");
+    context->roots.push_back(&root);
+    --depth_;
+    return root;
+  }
+
+  void ReadTransform(const Json& entry, GameObject& object, const std::string& file, const std::string& path) {
+    if (!entry.is_object()) Fail(file, path, "transform: must be an object");
+    struct NoReferences : ReferenceContext {
+      GameObject* Resolve(const Json&) override { return nullptr; }
+      Json Write(const GameObject*) override { return nullptr; }
+    } none;
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      try {
+        if (it.key() == "position") {
+          Vector3 v;
+          FieldCodec<Vector3>::Read(it.value(), v, none);
+          object.transform().SetLocalPosition(v);
+        } else if (it.key() == "rotation") {
+          Quaternion q;
+          FieldCodec<Quaternion>::Read(it.value(), q, none);
+          object.transform().SetLocalRotation(q);
+        } else if (it.key() == "scale") {
+          Vector3 v;
+          if (it.value().is_number())
+            v = Vector3(it.value().get<float>());
+          else
+            FieldCodec<Vector3>::Read(it.value(), v, none);
+          object.transform().SetLocalScale(v);
+        } else {
+          Fail(file, path, "transform: unknown key \"" + it.key() + "\"");
+        }
+      } catch (const FieldError& error) {
+        Fail(file, path, "transform." + it.key() + ": " + error.what());
+      }
+    }
+  }
+
+  void AddComponent(const Json& entry, GameObject& object, const std::shared_ptr<FileContext>& context,
+                    const std::string& path) {
+    const std::string& file = context->file;
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+      Fail(file, path, "a component entry needs a \"type\" text");
+    std::string typeName = entry["type"].get<std::string>();
+    const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+    if (!type) Fail(file, path, "unknown component type \"" + typeName + "\"");
+    Component* component = nullptr;
+    for (const auto& existing : object.components())
+      if (existing->type() == type) component = existing.get();  // a template's component, overridden here
+    if (!component) component = &object.AttachComponent(type->create(), false);
+    QueueFields(entry, *component, *type, context, path, {"type"});
+  }
+
+  void QueueFields(const Json& entry, Component& component, const ComponentType& type,
+                   const std::shared_ptr<FileContext>& context, const std::string& path,
+                   std::initializer_list<const char*> skip) {
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      bool skipped = false;
+      for (const char* key : skip) skipped = skipped || it.key() == key;
+      if (skipped) continue;
+      if (it.key() == "enabled") {
+        if (!it.value().is_boolean()) Fail(context->file, path, type.name + ".enabled: must be true or false");
+        component.SetEnabled(it.value().get<bool>());
+        continue;
+      }
+      const ComponentType::Field* field = type.FindField(it.key());
+      if (!field) Fail(context->file, path, type.name + ": unknown field \"" + it.key() + "\"");
+      pending_.push_back({&component, field, it.value(), context, context->file + ": " + path + ": " + type.name + "." + it.key()});
+    }
+  }
+
+  void ApplyOverrides(const Json& overrides, GameObject& object, const std::shared_ptr<FileContext>& context,
+                      const std::string& path) {
+    if (!overrides.is_object()) Fail(context->file, path, "\"overrides\" must map child paths to components");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+      Transform* target = it.key().empty() || it.key() == "." ? &object.transform() : object.transform().Find(it.key());
+      std::string targetPath = path + "/" + it.key();
+      if (!target) Fail(context->file, targetPath, "overrides: no such object inside the template");
+      if (!it.value().is_object()) Fail(context->file, targetPath, "overrides: must map component types to fields");
+      for (auto typeIt = it.value().begin(); typeIt != it.value().end(); ++typeIt) {
+        if (typeIt.key() == "active") {
+          if (!typeIt.value().is_boolean()) Fail(context->file, targetPath, "active: must be true or false");
+          target->gameObject().SetActive(typeIt.value().get<bool>());
+          continue;
+        }
+        const ComponentType* type = ComponentRegistry::Instance().Find(typeIt.key());
+        if (!type) Fail(context->file, targetPath, "unknown component type \"" + typeIt.key() + "\"");
+        Component* component = nullptr;
+        for (const auto& existing : target->gameObject().components())
+          if (existing->type() == type) component = existing.get();
+        if (!component) Fail(context->file, targetPath, "overrides: the object has no " + typeIt.key());
+        if (!typeIt.value().is_object()) Fail(context->file, targetPath, typeIt.key() + ": must be an object of fields");
+        QueueFields(typeIt.value(), *component, *type, context, targetPath, {});
+      }
+    }
+  }
+
+  Engine& engine_;
+  Scene& scene_;
+  std::vector<PendingField> pending_;
+  int depth_ = 0;
+};
+
+GameObject* FileReferences::Resolve(const Json& value) {
+  if (value.is_null()) return nullptr;
+  if (value.is_object() && value.contains("asset") && value["asset"].is_string()) {
+    std::string asset = value["asset"].get<std::string>();
+    try {
+      return &SceneLoader::LoadTemplate(engine_, asset);
+    } catch (const SceneFileError& error) {
+      throw FieldError(std::string("asset: ") + error.what());
+    }
+  }
+  if (!value.is_string()) detail::ThrowExpected("a reference (object path, \"#id\" or {\"asset\": path})", value);
+  std::string text = value.get<std::string>();
+  GameObject* found = nullptr;
+  if (!text.empty() && text[0] == '#') {
+    auto it = file_.ids.find(text.substr(1));
+    if (it != file_.ids.end()) found = it->second;
+  } else if (file_.isTemplate) {
+    GameObject* root = file_.roots.empty() ? nullptr : file_.roots.front();
+    if (root && (text == "." || text.empty())) found = root;
+    else if (root)
+      if (Transform* t = root->transform().Find(text)) found = &t->gameObject();
+  } else {
+    std::string_view path = text;
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* root : file_.roots) {
+      if (root->name != first) continue;
+      if (slash == std::string_view::npos) {
+        found = root;
+      } else if (Transform* t = root->transform().Find(path.substr(slash + 1))) {
+        found = &t->gameObject();
+      }
+      if (found) break;
+    }
+  }
+  if (!found) throw FieldError("reference \"" + text + "\" resolves to nothing");
+  return found;
+}
+
+std::map<std::string, Ref<GameObject>>& TemplateCache() {
+  static std::map<std::string, Ref<GameObject>> cache;
+  return cache;
+}
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+Json SceneLoader::ParseFile(const std::string& file) {
+  std::string error;
+  auto text = FileIO::ReadAllText(file, &error);
+  if (!text) throw SceneFileError(file + ": cannot read: " + error);
+  try {
+    return Json::parse(*text);
+  } catch (const Json::parse_error& parseError) {
+    std::string what = parseError.what();
+    size_t colon = what.rfind(": ");
+    throw SceneFileError(file + ": invalid JSON at " + LineAndColumn(*text, parseError.byte) + ": " +
+                         (colon == std::string::npos ? what : what.substr(colon + 2)));
+  }
+}
+
+std::vector<GameObject*> SceneLoader::LoadScene(Engine& engine, const std::string& file) {
+  return LoadSceneJson(engine, ParseFile(file), file);
+}
+
+std::vector<GameObject*> SceneLoader::LoadSceneJson(Engine& engine, const Json& document, const std::string& file) {
+  Builder builder(engine, engine.scene());
+  std::vector<GameObject*> roots;
+  try {
+    roots = builder.BuildDocument(document, file);
+    builder.ApplyFields();
+  } catch (...) {
+    // Leave nothing half-built behind.
+    for (GameObject* root : roots) engine.scene().DestroyImmediate(*root);
+    throw;
+  }
+  for (GameObject* root : roots) root->WakeSubtree();
+  return roots;
+}
+
+GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::string& path) {
+  std::string full = Resources::PathOf(path);
+  auto& cache = TemplateCache();
+  if (auto found = cache.find(full); found != cache.end() && found->second) return *found->second;
+  if (!FileIO::Exists(full)) throw SceneFileError(full + ": template not found");
+  Json document = ParseFile(full);
+  if (document.contains("roots")) throw SceneFileError(full + ": a template holds one object, not \"roots\"");
+  Builder builder(engine, engine.assetScene());
+  std::vector<GameObject*> roots;
+  try {
+    roots = builder.BuildDocument(document, full);
+    builder.ApplyFields();
+  } catch (...) {
+    for (GameObject* root : roots) engine.assetScene().DestroyImmediate(*root);
+    throw;
+  }
+  cache[full] = Ref<GameObject>(roots.front());
+  return *roots.front();
+}
+
+std::string Resources::AssetsDir() {
+  if (const char* dir = std::getenv("VILLAGE_ASSETS"); dir && *dir) return dir;
+  return VILLAGE_ASSETS_DIR;
+}
+
+std::string Resources::PathOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (fs::path(path).is_absolute() || FileIO::Exists(path)) return path;
+  std::string base = AssetsDir() + "/" + path;
+  if (FileIO::Exists(base)) return base;
+  if (fs::path(path).extension() != ".json") return base + ".json";
+  return base;
+}
+
+bool Resources::Exists(const std::string& path) { return FileIO::Exists(PathOf(path)); }
+
+GameObject* Resources::Load(const std::string& path) {
+  if (!Exists(path)) return nullptr;
+  try {
+    return &SceneLoader::LoadTemplate(Engine::Current(), path);
+  } catch (const SceneFileError& error) {
+    Log::Error(error.what());
+    return nullptr;
+  }
+}
+
+Json Resources::LoadJson(const std::string& path) {
+  if (!Exists(path)) return nullptr;
+  try {
+    return SceneLoader::ParseFile(PathOf(path));
+  } catch (const SceneFileError& error) {
+    Log::Error(error.what());
+    return nullptr;
+  }
+}
+
+int Resources::UnloadUnusedAssets() {
+  auto& cache = TemplateCache();
+  int dropped = 0;
+  for (auto it = cache.begin(); it != cache.end();) {
+    // A cached template whose object is gone (its engine ended) is dead weight.
+    if (!it->second) {
+      it = cache.erase(it);
+      ++dropped;
+    } else {
+      ++it;
+    }
+  }
+  return dropped;
+}
+
+}  // namespace engine

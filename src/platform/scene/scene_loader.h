@@ -1,0 +1,54 @@
+#pragma once
+// Scene and template files (JSON). A file holds one object tree (a template) or {"roots": [...]} (a
+// scene). Per object: "name", "id", "tag", "layer", "active", "transform" {"position", "rotation"
+// (euler degrees or quaternion), "scale"}, "components" [{"type": ..., "enabled": ..., fields}],
+// "children", and "template" (a template file instanced here) with "overrides"
+// {"Child/Path": {"Type": {fields}}} for objects inside it.
+//
+// A broken file is refused with one message naming the file, the object path and the field.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/scene/field_codec.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Scene;
+
+class SceneFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SceneLoader {
+ public:
+  // Builds the file's objects in the engine's live scene and wakes them; returns the roots.
+  static std::vector<GameObject*> LoadScene(Engine& engine, const std::string& file);
+  // Builds objects from already parsed JSON (`file` names it in messages).
+  static std::vector<GameObject*> LoadSceneJson(Engine& engine, const Json& document, const std::string& file);
+  // The template at `path` (a file path, or relative to assets/), loaded once into the asset scene.
+  static GameObject& LoadTemplate(Engine& engine, const std::string& path);
+  // Parses a JSON file; errors name the file, line and column.
+  static Json ParseFile(const std::string& file);
+};
+
+// Packaged resources under assets/, found by path ("LevelTables/Main", "CursorSetting").
+class Resources {
+ public:
+  // Folder of the packaged assets: VILLAGE_ASSETS, else the source tree's assets/.
+  static std::string AssetsDir();
+  // Full path of an asset; `path` may name the file with or without ".json".
+  static std::string PathOf(const std::string& path);
+  static bool Exists(const std::string& path);
+  // A template, or null when there is none (a broken one is logged with the file and place).
+  static GameObject* Load(const std::string& path);
+  // A data asset's JSON, or null JSON when missing or broken (logged).
+  static Json LoadJson(const std::string& path);
+  // Drops cached templates that nothing holds any more.
+  static int UnloadUnusedAssets();
+};
+
+}  // namespace engine

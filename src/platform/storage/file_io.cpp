@@ -1,0 +1,107 @@
+#include "platform/storage/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log/log.h"
+
+namespace engine {
+namespace {
+
+std::optional<size_t>& CrashAfter() {
+  static std::optional<size_t> bytes;
+  return bytes;
+}
+
+bool WriteFully(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+void SyncFolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+bool FileIO::Exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+std::optional<std::string> FileIO::ReadAllText(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = "read error";
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+bool FileIO::WriteAllText(const std::string& path, const std::string& text) {
+  std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::Error("cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  if (CrashAfter() && *CrashAfter() < text.size()) {
+    WriteFully(fd, text.data(), *CrashAfter());
+    ::close(fd);
+    return false;  // the "process" died here: the temporary file stays, the target is untouched
+  }
+  bool ok = WriteFully(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+  int savedErrno = errno;
+  ::close(fd);
+  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    Log::Error("cannot write " + path + ": " + std::strerror(savedErrno));
+    return false;
+  }
+  SyncFolderOf(path);
+  return true;
+}
+
+bool FileIO::MoveAside(const std::string& path, const std::string& newPath) {
+  std::error_code error;
+  std::filesystem::rename(path, newPath, error);
+  if (error) {
+    Log::Error("cannot move " + path + " to " + newPath + ": " + error.message());
+    return false;
+  }
+  return true;
+}
+
+void FileIO::SimulateCrashAfterBytes(std::optional<size_t> bytes) { CrashAfter() = bytes; }
+
+}  // namespace engine

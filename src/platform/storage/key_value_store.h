@@ -1,0 +1,50 @@
+#pragma once
+// The persistent key-value store of integers and texts (a SQLite database in the data folder).
+// Every Set is written through at once; Save() exists for callers that mirror the engine idiom.
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class KeyValueStore {
+ public:
+  // Opens (creating when needed) the database at `path`. On failure the store works in memory and
+  // logs an error naming the file.
+  explicit KeyValueStore(const std::string& path);
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  bool HasKey(const std::string& key) const;
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetString(const std::string& key, const std::string& value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  void Save() {}
+
+  const std::string& path() const { return path_; }
+
+  // The store in the current data folder ("prefs.sqlite"), opened on first use; Reset() closes it so
+  // that the next call reopens (tests switching folders, a restart in-process).
+  static KeyValueStore& Default();
+  static void ResetDefault();
+
+ private:
+  struct Value {
+    bool isInt = false;
+    long long intValue = 0;
+    std::string text;
+  };
+  std::optional<Value> Read(const std::string& key) const;
+  void Write(const std::string& key, const Value& value);
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace engine
