@@ -1,0 +1,100 @@
+#include "platform/attribution/collector_address.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace engine::attribution {
+namespace {
+
+struct Chosen {
+  std::mutex mutex;
+  bool set = false;
+  std::optional<std::string> url;
+};
+
+Chosen& ChosenAddress() {
+  static Chosen chosen;
+  return chosen;
+}
+
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+
+std::optional<std::string> Part(CURLU* url, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+  std::string value(text);
+  curl_free(text);
+  return value;
+}
+
+UrlHandle Parse(const std::string& text) {
+  UrlHandle url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return nullptr;
+  return url;
+}
+
+bool IsLoopbackHost(std::string host) {
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
+  // 127.0.0.0/8 written as a dotted quad.
+  if (host.rfind("127.", 0) != 0) return false;
+  int dots = 0;
+  for (char c : host) {
+    if (c == '.') {
+      ++dots;
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  return dots == 3;
+}
+
+}  // namespace
+
+std::optional<std::string> CollectorAddress::Default() {
+  Chosen& chosen = ChosenAddress();
+  {
+    std::lock_guard lock(chosen.mutex);
+    if (chosen.set) return chosen.url;
+  }
+  if (const char* fromEnvironment = std::getenv("VILLAGE_COLLECTOR_URL"); fromEnvironment && *fromEnvironment)
+    return std::string(fromEnvironment);
+  return std::nullopt;
+}
+
+void CollectorAddress::SetDefault(std::optional<std::string> url) {
+  Chosen& chosen = ChosenAddress();
+  std::lock_guard lock(chosen.mutex);
+  chosen.set = true;
+  chosen.url = std::move(url);
+}
+
+std::string CollectorAddress::Refusal(const std::string& url) {
+  UrlHandle parsed = Parse(url);
+  if (!parsed) return "not a valid URL";
+  std::string scheme = Part(parsed.get(), CURLUPART_SCHEME).value_or("");
+  std::string host = Part(parsed.get(), CURLUPART_HOST).value_or("");
+  if (host.empty()) return "the URL names no host";
+  if (scheme == "https") return "";
+  if (scheme != "http") return "only https:// (or http:// to loopback) is supported, not " + scheme + "://";
+  if (!IsLoopbackHost(host)) return "plain http:// is allowed only to loopback; use https:// for " + host;
+  return "";
+}
+
+std::string CollectorAddress::Redacted(const std::string& url) {
+  UrlHandle parsed = Parse(url);
+  if (!parsed) return "(invalid address)";
+  curl_url_set(parsed.get(), CURLUPART_USER, nullptr, 0);
+  curl_url_set(parsed.get(), CURLUPART_PASSWORD, nullptr, 0);
+  curl_url_set(parsed.get(), CURLUPART_QUERY, nullptr, 0);
+  return Part(parsed.get(), CURLUPART_URL).value_or("(invalid address)");
+}
+
+}  // namespace engine::attribution

@@ -1,0 +1,213 @@
+#include "platform/attribution/outbox.h"
+
+#include <chrono>
+
+#include "platform/attribution/unique_id.h"
+#include "platform/log/log.h"
+#include "platform/storage/file_io.h"
+
+namespace engine::attribution {
+namespace {
+
+constexpr const char* kSchema =
+    "PRAGMA journal_mode=WAL;"
+    // Commits survive a killed process; only a power cut can lose the last ones.
+    "PRAGMA synchronous=NORMAL;"
+    "CREATE TABLE IF NOT EXISTS items (seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, "
+    "created_at_ms INTEGER NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS state (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+OutboxItem ReadItem(sqlite3_stmt* statement) {
+  OutboxItem item;
+  item.seq = sqlite3_column_int64(statement, 0);
+  item.id = ColumnText(statement, 1);
+  item.createdAtMs = sqlite3_column_int64(statement, 2);
+  item.kind = ColumnText(statement, 3);
+  item.payload = ColumnText(statement, 4);
+  return item;
+}
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+Outbox::Outbox(std::string path) : path_(std::move(path)) {
+  if (Open() && CreateSchema()) return;
+  int code = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
+  Close();
+  if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT) {
+    Log::Error("attribution outbox " + path_ + " cannot be opened; tracked items will not be kept");
+    return;
+  }
+  std::string aside = path_ + ".unreadable-" + std::to_string(NowMs());
+  FileIO::MoveAside(path_, aside);
+  // A log left beside the unreadable file must not be replayed into the new one.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (FileIO::Exists(path_ + suffix)) FileIO::MoveAside(path_ + suffix, aside + suffix);
+  }
+  Log::Error("attribution outbox " + path_ + " is not a readable database; kept it as " + aside +
+             " and started a new outbox");
+  if (!Open() || !CreateSchema()) {
+    Close();
+    Log::Error("attribution outbox " + path_ + " cannot be created; tracked items will not be kept");
+  }
+}
+
+Outbox::~Outbox() {
+  Close();
+}
+
+bool Outbox::Open() {
+  if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
+    LogFailure("open");
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  return true;
+}
+
+bool Outbox::CreateSchema() {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  Log::Error("attribution outbox " + path_ + ": " + (message ? message : "cannot create tables"));
+  sqlite3_free(message);
+  return false;
+}
+
+void Outbox::Close() {
+  for (sqlite3_stmt** statement : {&insert_, &oldest_, &remove_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void Outbox::LogFailure(const std::string& what) {
+  Log::Error("attribution outbox " + path_ + ": cannot " + what + ": " +
+             (db_ ? sqlite3_errmsg(db_) : "no database"));
+}
+
+sqlite3_stmt* Outbox::Prepare(sqlite3_stmt*& cached, const char* sql) {
+  if (!db_) return nullptr;
+  if (!cached && sqlite3_prepare_v2(db_, sql, -1, &cached, nullptr) != SQLITE_OK) {
+    LogFailure("prepare a statement");
+    cached = nullptr;
+  }
+  if (cached) sqlite3_reset(cached);
+  return cached;
+}
+
+std::optional<OutboxItem> Outbox::Add(const std::string& kind, const std::string& payload) {
+  sqlite3_stmt* statement =
+      Prepare(insert_, "INSERT INTO items (id, created_at_ms, kind, payload) VALUES (?, ?, ?, ?)");
+  if (!statement) return std::nullopt;
+  OutboxItem item{0, NewUniqueId(), NowMs(), kind, payload};
+  BindText(statement, 1, item.id);
+  sqlite3_bind_int64(statement, 2, item.createdAtMs);
+  BindText(statement, 3, item.kind);
+  BindText(statement, 4, item.payload);
+  int result = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  if (result != SQLITE_DONE) {
+    LogFailure("store a tracked " + kind);
+    return std::nullopt;
+  }
+  item.seq = sqlite3_last_insert_rowid(db_);
+  return item;
+}
+
+std::optional<OutboxItem> Outbox::Oldest() {
+  sqlite3_stmt* statement =
+      Prepare(oldest_, "SELECT seq, id, created_at_ms, kind, payload FROM items ORDER BY seq LIMIT 1");
+  if (!statement) return std::nullopt;
+  std::optional<OutboxItem> item;
+  int result = sqlite3_step(statement);
+  if (result == SQLITE_ROW) {
+    item = ReadItem(statement);
+  } else if (result != SQLITE_DONE) {
+    LogFailure("read the oldest item");
+  }
+  sqlite3_reset(statement);
+  return item;
+}
+
+std::vector<OutboxItem> Outbox::Items(std::size_t limit) {
+  std::vector<OutboxItem> items;
+  if (!db_) return items;
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db_, "SELECT seq, id, created_at_ms, kind, payload FROM items ORDER BY seq", -1,
+                     &statement, nullptr);
+  while (items.size() < limit && sqlite3_step(statement) == SQLITE_ROW) items.push_back(ReadItem(statement));
+  sqlite3_finalize(statement);
+  return items;
+}
+
+bool Outbox::Remove(std::int64_t seq) {
+  sqlite3_stmt* statement = Prepare(remove_, "DELETE FROM items WHERE seq = ?");
+  if (!statement) return false;
+  sqlite3_bind_int64(statement, 1, seq);
+  int result = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  if (result != SQLITE_DONE) LogFailure("remove a delivered item");
+  return result == SQLITE_DONE;
+}
+
+std::int64_t Outbox::Count() {
+  if (!db_) return 0;
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM items", -1, &statement, nullptr);
+  std::int64_t count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  return count;
+}
+
+std::int64_t Outbox::LastSequence() {
+  if (!db_) return 0;
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db_, "SELECT seq FROM sqlite_sequence WHERE name = 'items'", -1, &statement, nullptr);
+  std::int64_t last =
+      statement && sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  return last;
+}
+
+std::optional<std::string> Outbox::ReadState(const std::string& key) {
+  if (!db_) return std::nullopt;
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db_, "SELECT value FROM state WHERE key = ?", -1, &statement, nullptr);
+  BindText(statement, 1, key);
+  std::optional<std::string> value;
+  if (sqlite3_step(statement) == SQLITE_ROW) value = ColumnText(statement, 0);
+  sqlite3_finalize(statement);
+  return value;
+}
+
+bool Outbox::WriteState(const std::string& key, const std::string& value) {
+  if (!db_) return false;
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(
+      db_,
+      "INSERT INTO state (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      -1, &statement, nullptr);
+  BindText(statement, 1, key);
+  BindText(statement, 2, value);
+  int result = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  if (result != SQLITE_DONE) LogFailure("store \"" + key + "\"");
+  return result == SQLITE_DONE;
+}
+
+}  // namespace engine::attribution
