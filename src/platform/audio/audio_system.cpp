@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/loop/engine.h"
+
 namespace engine {
+
+double GameTimeClock::Now() const { return engine_.clock().time; }
+
+AudioSystem::AudioSystem()
+    : gameClock_(std::make_unique<GameTimeClock>(Engine::Current())), clock_(*gameClock_) {}
 
 void AudioSystem::Register(const AudioVoice& voice) {
   if (std::find(voices_.begin(), voices_.end(), &voice) == voices_.end()) voices_.push_back(&voice);

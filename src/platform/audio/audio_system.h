@@ -1,18 +1,37 @@
 #pragma once
 // The game side of audio: the clock that sources play against, the voices that exist, and the
-// mixer (if any) that turns them into sound. Once per frame Publish() hands the playing voices to
+// mixer (if any) that turns them into sound. At the end of every frame the playing voices go to
 // the mixer. Without a mixer (headless runs, tests) nothing is rendered, but voices still start,
 // end and report isPlaying on the clock.
+//
+// As an engine system (Engine::System<AudioSystem>()) it plays against the engine's game clock.
+#include <memory>
 #include <vector>
 
 #include "platform/audio/audio_clock.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_voice.h"
+#include "platform/loop/engine_system.h"
 
 namespace engine {
 
-class AudioSystem {
+class Engine;
+
+// Game time of one engine, as an audio clock.
+class GameTimeClock : public AudioClock {
  public:
+  explicit GameTimeClock(Engine& engine) : engine_(engine) {}
+  double Now() const override;
+
+ private:
+  Engine& engine_;
+};
+
+class AudioSystem : public EngineSystem {
+ public:
+  // Plays against the game clock of the current engine.
+  AudioSystem();
+  // Plays against `clock`, which must outlive the system.
   explicit AudioSystem(const AudioClock& clock) : clock_(clock) {}
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -33,7 +52,11 @@ class AudioSystem {
   // Sends the playing voices to the mixer; does nothing without one.
   void Publish() const;
 
+  // After everything of the frame has run.
+  void OnEndOfFrame() override { Publish(); }
+
  private:
+  std::unique_ptr<GameTimeClock> gameClock_;
   const AudioClock& clock_;
   std::vector<const AudioVoice*> voices_;
   AudioMixer* output_ = nullptr;

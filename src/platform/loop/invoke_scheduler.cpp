@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/loop/engine.h"
 #include "platform/scene/component.h"
 
 namespace engine {
@@ -9,7 +10,8 @@ namespace engine {
 uint64_t InvokeScheduler::Add(Component* owner, const std::string& name, float delay, float rate, bool realtime,
                               std::function<void()> call) {
   Entry entry{nextId_++, Ref<Component>(owner), owner != nullptr, name, 0, rate, realtime, std::move(call)};
-  entry.due = -1 - static_cast<double>(std::max(0.0f, delay));  // made absolute on the next Run
+  const Engine::Clock& clock = Engine::Current().clock();
+  entry.due = (realtime ? clock.unscaledTime : clock.time) + std::max(0.0f, delay);
   entries_.push_back(std::move(entry));
   return entries_.back().id;
 }
@@ -36,14 +38,10 @@ bool InvokeScheduler::IsInvoking(const Component& owner, const std::string& name
 }
 
 void InvokeScheduler::Run(double gameTime, double realTime) {
-  // New entries carry their delay as a negative marker until their first Run sees the clock; this keeps
-  // "first call after N seconds" relative to the frame the call was made in.
-  for (Entry& entry : entries_)
-    if (entry.due < 0) entry.due = (entry.realtime ? realTime : gameTime) + (-entry.due - 1);
   while (true) {
     Entry* next = nullptr;
     for (Entry& entry : entries_) {
-      if (entry.cancelled || entry.due < 0) continue;
+      if (entry.cancelled) continue;
       if (entry.hasOwner && !entry.owner) {
         entry.cancelled = true;
         continue;
@@ -52,14 +50,12 @@ void InvokeScheduler::Run(double gameTime, double realTime) {
       if (entry.due <= now + 1e-9 && (!next || entry.due < next->due)) next = &entry;
     }
     if (!next) break;
-    uint64_t id = next->id;
     std::function<void()> call = next->call;
     if (next->rate > 0)
       next->due += next->rate;
     else
       next->cancelled = true;
     call();
-    (void)id;
   }
   std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
 }

@@ -1,6 +1,7 @@
 #include "platform/scene/game_object.h"
 
 #include "platform/loop/engine.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ GameObject::~GameObject() = default;
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component, bool runAwake) {
   Component& ref = *component;
   ref.gameObject_ = this;
+  if (!ref.type_) ref.type_ = ComponentRegistry::Instance().FindByType(std::type_index(typeid(ref)));
   components_.push_back(std::move(component));
   if (!scene_.live()) return ref;
   scene_.Register(ref);

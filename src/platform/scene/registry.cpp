@@ -29,6 +29,11 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   return found == types_.end() ? nullptr : found->second.get();
 }
 
+const ComponentType* ComponentRegistry::FindByType(std::type_index type) const {
+  auto found = byType_.find(type);
+  return found == byType_.end() ? nullptr : found->second;
+}
+
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
   const ComponentType* type = Find(name);
   return type ? type->create() : nullptr;

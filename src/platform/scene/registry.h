@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -53,10 +55,13 @@ class ComponentRegistry {
                                 return write(static_cast<const T&>(c), r);
                               }});
     }
+    byType_[std::type_index(typeid(T))] = type.get();
     Add(std::move(type));
   }
 
   const ComponentType* Find(std::string_view name) const;
+  // The registered type of a component class (for components added in code).
+  const ComponentType* FindByType(std::type_index type) const;
   // A new component of the named type, or null for an unknown name.
   std::unique_ptr<Component> Create(std::string_view name) const;
   std::vector<std::string> Names() const;
@@ -65,6 +70,7 @@ class ComponentRegistry {
   static void SetType(Component& component, const ComponentType* type);
   void Add(std::unique_ptr<ComponentType> type);
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
+  std::unordered_map<std::type_index, const ComponentType*> byType_;
 };
 
 template <class T>

@@ -81,7 +81,7 @@ GameObject& Scene::InstantiateCopy(const GameObject& original, Transform* parent
   if (position) root.transform().SetPosition(*position);
   if (rotation) root.transform().SetRotation(*rotation);
   // Components are attached asleep and woken once every field of the tree is copied.
-  CopyContext context(copies);
+  std::vector<std::pair<const Component*, Component*>> clones;
   for (auto& [source, copy] : order) {
     for (const auto& component : source->components()) {
       if (component->destroyRequested()) continue;
@@ -92,10 +92,13 @@ GameObject& Scene::InstantiateCopy(const GameObject& original, Transform* parent
         continue;
       }
       clone->enabled_ = component->enabled_;
-      Component& added = copy->AttachComponent(std::move(clone), false);
-      for (const auto& field : component->type()->fields) field.read(added, field.write(*component, context), context);
+      clones.emplace_back(component.get(), &copy->AttachComponent(std::move(clone), false));
     }
   }
+  // Fields after every component exists, so that references to components inside the tree resolve.
+  CopyContext context(copies);
+  for (auto& [source, clone] : clones)
+    for (const auto& field : source->type()->fields) field.read(*clone, field.write(*source, context), context);
   root.WakeSubtree();
   return root;
 }

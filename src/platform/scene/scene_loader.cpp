@@ -304,6 +304,10 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+void DestroyRootsAfter(Scene& scene, size_t count) {
+  while (scene.roots().size() > count) scene.DestroyImmediate(scene.roots().back()->gameObject());
+}
+
 }  // namespace
 
 Json SceneLoader::ParseFile(const std::string& file) {
@@ -327,12 +331,12 @@ std::vector<GameObject*> SceneLoader::LoadScene(Engine& engine, const std::strin
 std::vector<GameObject*> SceneLoader::LoadSceneJson(Engine& engine, const Json& document, const std::string& file) {
   Builder builder(engine, engine.scene());
   std::vector<GameObject*> roots;
+  size_t rootsBefore = engine.scene().roots().size();
   try {
     roots = builder.BuildDocument(document, file);
     builder.ApplyFields();
   } catch (...) {
-    // Leave nothing half-built behind.
-    for (GameObject* root : roots) engine.scene().DestroyImmediate(*root);
+    DestroyRootsAfter(engine.scene(), rootsBefore);  // leave nothing half-built behind
     throw;
   }
   for (GameObject* root : roots) root->WakeSubtree();
@@ -348,11 +352,12 @@ GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::string& path) {
   if (document.contains("roots")) throw SceneFileError(full + ": a template holds one object, not \"roots\"");
   Builder builder(engine, engine.assetScene());
   std::vector<GameObject*> roots;
+  size_t rootsBefore = engine.assetScene().roots().size();
   try {
     roots = builder.BuildDocument(document, full);
     builder.ApplyFields();
   } catch (...) {
-    for (GameObject* root : roots) engine.assetScene().DestroyImmediate(*root);
+    DestroyRootsAfter(engine.assetScene(), rootsBefore);
     throw;
   }
   cache[full] = Ref<GameObject>(roots.front());

@@ -1,0 +1,233 @@
+// Scene model: lifecycle order, destroy at end of frame, weak references, lookups, Instantiate.
+#include <gtest/gtest.h>
+
+#include "platform/loop/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_loader.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+struct Recorder : Component {
+  std::string label = "r";
+  Ref<GameObject> partner;
+  Ref<Recorder> partnerRecorder;
+  int value = 0;
+  void Note(const std::string& hook) {
+    if (journal) journal->push_back(label + "." + hook);
+  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+VILLAGE_COMPONENT(Recorder, fields) {
+  fields.Field("label", &Recorder::label)
+      .Field("partner", &Recorder::partner)
+      .Field("partnerRecorder", &Recorder::partnerRecorder)
+      .Field("value", &Recorder::value);
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { journal = &log; }
+  void TearDown() override { journal = nullptr; }
+  std::vector<std::string> log;
+  Engine engine;
+};
+
+TEST_F(SceneTest, StartRunsOnceBeforeTheFirstUpdate) {
+  auto& object = engine.scene().CreateGameObject("A");
+  object.AddComponent<Recorder>();
+  engine.RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+}
+
+TEST_F(SceneTest, StartWaitsWhileInactiveAndRunsOnceAfterActivation) {
+  auto& object = engine.scene().CreateGameObject("A");
+  object.SetActive(false);
+  object.AddComponent<Recorder>();
+  engine.RunFrames(1);
+  EXPECT_TRUE(log.empty());
+  object.SetActive(true);
+  engine.RunFrames(1);
+  object.SetActive(false);
+  object.SetActive(true);
+  engine.RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.OnDisable",
+                                           "r.OnEnable", "r.Update"}));
+}
+
+TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNull) {
+  auto& object = engine.scene().CreateGameObject("A");
+  auto& recorder = object.AddComponent<Recorder>();
+  auto& child = engine.scene().CreateGameObject("Child", &object.transform());
+  Ref<GameObject> objectRef(&object);
+  Ref<Recorder> recorderRef(&recorder);
+  Ref<Transform> childRef(&child.transform());
+  engine.RunFrames(1);
+
+  struct Destroyer : Component {
+    Ref<GameObject> target;
+    bool sawAliveAfterDestroy = false;
+    void Update() override {
+      if (!target) return;
+      gameObject().scene().Destroy(*target);
+      sawAliveAfterDestroy = static_cast<bool>(target);
+    }
+  };
+  auto& destroyerObject = engine.scene().CreateGameObject("D");
+  auto& destroyer = destroyerObject.AddComponent<Destroyer>();
+  destroyer.target = objectRef;
+  engine.RunFrames(2);  // the destroyer starts in the first frame and acts in its Update
+  EXPECT_TRUE(destroyer.sawAliveAfterDestroy);
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(recorderRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(engine.scene().Find("A"), nullptr);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "r.OnDisable");
+  EXPECT_EQ(log.back(), "r.OnDestroy");
+}
+
+TEST_F(SceneTest, FindGameObjectsWithTagReturnsActiveObjectsInSceneOrder) {
+  auto& a = engine.scene().CreateGameObject("A");
+  auto& b = engine.scene().CreateGameObject("B");
+  auto& a1 = engine.scene().CreateGameObject("A1", &a.transform());
+  auto& hidden = engine.scene().CreateGameObject("Hidden", &b.transform());
+  for (GameObject* o : {&a, &b, &a1, &hidden}) o->tag = "HouseTrigger";
+  hidden.SetActive(false);
+  auto found = engine.scene().FindGameObjectsWithTag("HouseTrigger");
+  EXPECT_EQ(found, (std::vector<GameObject*>{&a, &a1, &b}));
+  EXPECT_EQ(engine.scene().Find("A/A1"), &a1);
+  EXPECT_EQ(engine.scene().Find("B/Hidden"), &hidden);
+}
+
+TEST_F(SceneTest, ComponentLookupsInParentAndChildren) {
+  auto& root = engine.scene().CreateGameObject("Root");
+  auto& mid = engine.scene().CreateGameObject("Mid", &root.transform());
+  auto& leaf = engine.scene().CreateGameObject("Leaf", &mid.transform());
+  auto& rootRecorder = root.AddComponent<Recorder>();
+  auto& leafRecorder = leaf.AddComponent<Recorder>();
+  EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &leafRecorder);
+  EXPECT_EQ(mid.GetComponentInParent<Recorder>(), &rootRecorder);
+  EXPECT_EQ(mid.GetComponentInChildren<Recorder>(), &leafRecorder);
+  leaf.SetActive(false);
+  EXPECT_EQ(mid.GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(mid.GetComponentInChildren<Recorder>(true), &leafRecorder);
+}
+
+TEST_F(SceneTest, TransformsComposeParentPoses) {
+  auto& parent = engine.scene().CreateGameObject("P");
+  auto& child = engine.scene().CreateGameObject("C", &parent.transform());
+  parent.transform().SetLocalPosition({10, 0, 0});
+  parent.transform().SetLocalRotation(math::Euler(0, 90, 0));
+  child.transform().SetLocalPosition({0, 0, 1});  // one unit ahead of the parent
+  Vector3 world = child.transform().position();
+  EXPECT_NEAR(world.x, 11, 1e-4);
+  EXPECT_NEAR(world.z, 0, 1e-4);
+  Vector3 forward = parent.transform().forward();
+  EXPECT_NEAR(forward.x, 1, 1e-4);
+  child.transform().SetParent(nullptr, true);
+  EXPECT_NEAR(child.transform().position().x, 11, 1e-4);
+  EXPECT_NEAR(math::EulerAngles(child.transform().rotation()).y, 90, 1e-3);
+}
+
+TEST_F(SceneTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
+  auto& outside = engine.scene().CreateGameObject("Outside");
+  auto& template_ = engine.scene().CreateGameObject("Template");
+  auto& templateChild = engine.scene().CreateGameObject("Inner", &template_.transform());
+  auto& top = template_.AddComponent<Recorder>();
+  auto& inner = templateChild.AddComponent<Recorder>();
+  top.label = "top";
+  top.value = 7;
+  top.partner.Reset(&templateChild);
+  top.partnerRecorder.Reset(&inner);
+  inner.partner.Reset(&outside);
+
+  GameObject& copy = engine.scene().Instantiate(template_, {5, 0, 0}, Quaternion(1, 0, 0, 0));
+  auto* copiedTop = copy.GetComponent<Recorder>();
+  ASSERT_NE(copiedTop, nullptr);
+  GameObject* copiedInner = &copy.transform().GetChild(0)->gameObject();
+  EXPECT_EQ(copiedTop->label, "top");
+  EXPECT_EQ(copiedTop->value, 7);
+  EXPECT_EQ(copiedTop->partner.get(), copiedInner);
+  EXPECT_EQ(copiedTop->partnerRecorder.get(), copiedInner->GetComponent<Recorder>());
+  EXPECT_EQ(copiedInner->GetComponent<Recorder>()->partner.get(), &outside);  // outside the tree: kept
+  EXPECT_NE(copy.GetInstanceID(), template_.GetInstanceID());
+  EXPECT_FLOAT_EQ(copy.transform().position().x, 5);
+}
+
+TEST_F(SceneTest, SceneFileBuildsObjectsAndResolvesReferences) {
+  Json document = Json::parse(R"({"roots": [
+    {"name": "Stage", "children": [{"name": "House", "id": "house", "tag": "HouseTrigger", "layer": 3,
+      "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+      "components": [{"type": "Recorder", "label": "house", "partner": "Stage/Yard"}]},
+      {"name": "Yard", "active": false, "components": [{"type": "Recorder", "partnerRecorder": "#house"}]}]}
+  ]})");
+  auto roots = SceneLoader::LoadSceneJson(engine, document, "inline.json");
+  ASSERT_EQ(roots.size(), 1u);
+  GameObject* house = engine.scene().Find("Stage/House");
+  GameObject* yard = engine.scene().Find("Stage/Yard");
+  ASSERT_TRUE(house && yard);
+  EXPECT_EQ(house->tag, "HouseTrigger");
+  EXPECT_EQ(house->layer, 3);
+  EXPECT_EQ(house->GetComponent<Recorder>()->partner.get(), yard);
+  EXPECT_EQ(yard->GetComponent<Recorder>()->partnerRecorder.get(), house->GetComponent<Recorder>());
+  // The inactive object's component sleeps until activated.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "house.Awake"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.Awake"), 0);
+}
+
+struct BrokenCase {
+  const char* document;
+  const char* expected;
+};
+
+class BrokenSceneTest : public SceneTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, IsRefusedWithFileObjectAndField) {
+  const BrokenCase& broken = GetParam();
+  try {
+    SceneLoader::LoadSceneJson(engine, Json::parse(broken.document), "broken.json");
+    FAIL() << "loaded a broken scene";
+  } catch (const SceneFileError& error) {
+    EXPECT_NE(std::string(error.what()).find(broken.expected), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(engine.scene().roots().empty());  // nothing half-built stays behind
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSceneTest,
+    ::testing::Values(
+        BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                   "broken.json: A: unknown component type \"Nope\""},
+        BrokenCase{R"({"roots": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "colour": 1}]}]}]})",
+                   "broken.json: A/B: Recorder: unknown field \"colour\""},
+        BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Recorder", "partner": "A/Missing"}]}]})",
+                   "broken.json: A: Recorder.partner: reference \"A/Missing\" resolves to nothing"},
+        BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Recorder", "value": "seven"}]}]})",
+                   "broken.json: A: Recorder.value: expected a number"},
+        BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Recorder", "value": 1.5}]}]})",
+                   "Recorder.value: expected an integer"},
+        BrokenCase{R"({"roots": [{"name": "A", "transform": {"position": [1, 2]}}]})",
+                   "broken.json: A: transform.position: expected [x, y, z]"}));
+
+TEST(SceneFileTest, InvalidJsonNamesTheLine) {
+  std::string path = std::string(VILLAGE_FIXTURES_DIR) + "/core/bad_json.json";
+  try {
+    SceneLoader::ParseFile(path);
+    FAIL();
+  } catch (const SceneFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("bad_json.json: invalid JSON at line 3"), std::string::npos)
+        << error.what();
+  }
+}
+
+}  // namespace
