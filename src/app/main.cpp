@@ -1,1 +1,65 @@
-int main() { return 0; }
+// village: runs the game (in a window, or headless on the fixed clock) and its tools.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "app/run_options.h"
+#include "platform/storage/data_folder.h"
+
+namespace {
+
+bool HasDisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(variable); value && *value) return true;
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && *driver;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"village: a village-building casual game. Without a subcommand it runs the game."};
+  cli.require_subcommand(0, 1);
+  app::RunOptions options;
+  std::string size;
+  cli.add_flag("--headless", options.headless, "run without a window on the fixed clock (1/60 s frames)");
+  cli.add_option("--seconds", options.seconds, "game seconds to run (headless default 10)")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", options.frames, "frames to run (overrides --seconds)")->check(CLI::PositiveNumber);
+  cli.add_option("--scene", options.scene, "scene file (default: the village)");
+  cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: $VILLAGE_DATA_DIR or ~/.local/share/village)");
+  cli.add_option("--seed", options.seed, "seed of the random source");
+  cli.add_option("--input", options.inputFile, "scripted input timeline (JSON)");
+  cli.add_option("--screenshot", options.screenshot, "render the last frame into this PNG file");
+  cli.add_option("--size", size, "window size WxH (default 540x960)");
+  cli.add_flag("--quiet", options.quiet, "print no summary");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    int code = cli.exit(error);
+    return code == 0 ? 0 : 2;
+  }
+  if (!size.empty() && !ParseSize(size, options.width, options.height)) {
+    std::fprintf(stderr, "village: --size wants WxH, e.g. 540x960, got \"%s\"\n", size.c_str());
+    return 2;
+  }
+  if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+
+  if (options.headless) return app::RunHeadless(options);
+  if (!HasDisplay()) {
+    std::fprintf(stderr,
+                 "village: no display found. Run headless instead, for example:\n"
+                 "  village --headless --seconds 30\n"
+                 "or start a display (xvfb-run -a village), or set SDL_VIDEODRIVER=offscreen.\n");
+    return 1;
+  }
+  std::fprintf(stderr, "village: the window is not available in this build yet; use --headless\n");
+  return 1;
+}
