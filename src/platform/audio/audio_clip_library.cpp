@@ -45,7 +45,8 @@ AudioClipPtr AudioClipLibrary::Resolve(const std::string& name) {
 }
 
 int AudioClipLibrary::UnloadUnused() {
-  return static_cast<int>(std::erase_if(Clips(), [](const auto& entry) { return entry.second.use_count() == 1; }));
+  return static_cast<int>(
+      std::erase_if(Clips(), [](const auto& entry) { return entry.second.use_count() == 1; }));
 }
 
 void FieldCodec<AudioClipPtr>::Read(const Json& j, AudioClipPtr& out, ReferenceContext&) {

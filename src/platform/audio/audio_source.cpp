@@ -15,10 +15,11 @@ VILLAGE_COMPONENT(AudioSource, fields) {
       .Field("playOnAwake", &AudioSourceSettings::playOnAwake);
 }
 
-AudioSource::AudioSource()
-    : system_(Engine::Current().System<AudioSystem>()), voice_(system_.clock()) {}
+AudioSource::AudioSource() : system_(Engine::Current().System<AudioSystem>()), voice_(system_.clock()) {}
 
-AudioSource::~AudioSource() { system_.Unregister(voice_); }
+AudioSource::~AudioSource() {
+  system_.Unregister(voice_);
+}
 
 void AudioSource::SetClip(AudioClipPtr clip) {
   authoredClip = clip;
@@ -48,7 +49,9 @@ void AudioSource::Play() {
   voice_.Play();
 }
 
-void AudioSource::Stop() { voice_.Stop(); }
+void AudioSource::Stop() {
+  voice_.Stop();
+}
 
 void AudioSource::Awake() {
   // Authored values arrive in the settings before the source wakes.
@@ -63,8 +66,12 @@ void AudioSource::OnEnable() {
   if (playOnAwake && clip()) voice_.Play();
 }
 
-void AudioSource::OnDisable() { voice_.Stop(); }
+void AudioSource::OnDisable() {
+  voice_.Stop();
+}
 
-void AudioSource::OnDestroy() { system_.Unregister(voice_); }
+void AudioSource::OnDestroy() {
+  system_.Unregister(voice_);
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-double GameTimeClock::Now() const { return engine_.clock().time; }
+double GameTimeClock::Now() const {
+  return engine_.clock().time;
+}
 
 AudioSystem::AudioSystem()
     : gameClock_(std::make_unique<GameTimeClock>(Engine::Current())), clock_(*gameClock_) {}

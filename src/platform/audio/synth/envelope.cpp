@@ -7,7 +7,9 @@ namespace engine::synth {
 namespace {
 
 // 0 → 1 along half a cosine: smooth at both ends.
-double RaisedCosine(double x) { return 0.5 - 0.5 * std::cos(std::numbers::pi * x); }
+double RaisedCosine(double x) {
+  return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
+}
 
 }  // namespace
 

@@ -31,13 +31,17 @@ double ExponentialSweep(double from, double to, double fraction) {
 
 }  // namespace
 
-double NoteHertz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
+double NoteHertz(int midiNote) {
+  return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
 
 SynthBuffer::SynthBuffer(int sampleRate, double seconds)
-    : sampleRate_(sampleRate), samples_(static_cast<size_t>(std::max(0.0, seconds) * sampleRate + 0.5), 0.0f) {}
+    : sampleRate_(sampleRate),
+      samples_(static_cast<size_t>(std::max(0.0, seconds) * sampleRate + 0.5), 0.0f) {}
 
 void SynthBuffer::AddAt(int64_t frame, double value) {
-  if (frame >= 0 && frame < static_cast<int64_t>(samples_.size())) samples_[static_cast<size_t>(frame)] += value;
+  if (frame >= 0 && frame < static_cast<int64_t>(samples_.size()))
+    samples_[static_cast<size_t>(frame)] += value;
 }
 
 void SynthBuffer::Add(const Tone& tone, double at) {
@@ -97,7 +101,8 @@ void SynthBuffer::Normalize(double peak) {
 void SynthBuffer::FoldTailInto(double loopSeconds) {
   size_t loopFrames = static_cast<size_t>(std::llround(loopSeconds * sampleRate_));
   if (loopFrames == 0 || loopFrames >= samples_.size()) return;
-  for (size_t i = loopFrames; i < samples_.size(); ++i) samples_[(i - loopFrames) % loopFrames] += samples_[i];
+  for (size_t i = loopFrames; i < samples_.size(); ++i)
+    samples_[(i - loopFrames) % loopFrames] += samples_[i];
   samples_.resize(loopFrames);
 }
 
