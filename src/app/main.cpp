@@ -7,6 +7,8 @@
 
 #include "app/headless_runner.h"
 #include "app/run_options.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
 
 namespace {
@@ -16,6 +18,23 @@ bool HasDisplay() {
     if (const char* value = std::getenv(variable); value && *value) return true;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   return driver && *driver;
+}
+
+// Loads a scene or template file without running it; reports the first problem.
+int Validate(const std::string& file) {
+  engine::Engine engine;
+  try {
+    engine::Json document = engine::SceneLoader::ParseFile(file);
+    if (document.is_object() && document.contains("roots"))
+      engine::SceneLoader::LoadSceneJson(engine, document, file);
+    else
+      engine::SceneLoader::LoadTemplate(engine, file);
+  } catch (const engine::SceneFileError& error) {
+    std::fprintf(stderr, "village: %s\n", error.what());
+    return 2;
+  }
+  std::printf("%s: ok\n", file.c_str());
+  return 0;
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -40,6 +59,10 @@ int main(int argc, char** argv) {
   cli.add_option("--size", size, "window size WxH (default 540x960)");
   cli.add_flag("--quiet", options.quiet, "print no summary");
 
+  std::string validateFile;
+  CLI::App* validate = cli.add_subcommand("validate", "check a scene or template file without running it");
+  validate->add_option("file", validateFile, "the file")->required();
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -51,6 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+  if (validate->parsed()) return Validate(validateFile);
 
   if (options.headless) return app::RunHeadless(options);
   if (!HasDisplay()) {

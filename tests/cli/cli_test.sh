@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# End-to-end checks of the village executable: a sample run, a broken scene, bad flags.
+set -u
+village="$1"
+assets="$2"
+fixtures="$3"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+out=$("$village" --headless --seconds 10 --scene "$assets/scenes/sample.json" --data-dir "$data" 2>&1) ||
+  fail "sample run exited $?: $out"
+grep -q "frames: 600, game time: 10.00 s" <<<"$out" || fail "unexpected summary: $out"
+grep -q "^blinks 1[78]" "$data/sample-beacon.txt" || fail "the beacon's game-clock routine did not run: $(cat "$data/sample-beacon.txt")"
+grep -q "^pulses [45]" "$data/sample-beacon.txt" || fail "the beacon's real-clock routine did not run"
+
+out=$("$village" --headless --seconds 1 --scene "$fixtures/app/broken_scene.json" --data-dir "$data" 2>&1)
+code=$?
+[ $code -eq 2 ] || fail "broken scene exited $code, want 2"
+grep -q 'broken_scene.json: Beacon/Lamp: SampleBeacon: unknown field "blinkSecs"' <<<"$out" || fail "message: $out"
+
+"$village" --no-such-flag >/dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown flag must exit 2"
+"$village" validate "$assets/scenes/sample.json" >/dev/null || fail "validate refused the sample"
+echo "cli ok"
