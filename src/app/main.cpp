@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/headless_runner.h"
+#include "backend/audio/device_sound_player.h"
 #include "app/run_options.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
+#include "sound/sound_command.h"
 
 namespace {
 
@@ -63,6 +65,15 @@ int main(int argc, char** argv) {
   CLI::App* validate = cli.add_subcommand("validate", "check a scene or template file without running it");
   validate->add_option("file", validateFile, "the file")->required();
 
+  SoundCommandOptions soundOptions;
+  bool playSound = false;
+  CLI::App* sound = cli.add_subcommand("sound", "export or play one sound of the sound table");
+  sound->add_option("key", soundOptions.key, "the sound key (SE_TakeItem, BGM_Normal, ...)")->required();
+  sound->add_option("--out", soundOptions.out, "WAV file to write");
+  sound->add_option("--pitch", soundOptions.pitch, "pitch as in the game: 1.5 is a fifth higher (default 1)");
+  sound->add_option("--table", soundOptions.table, "sound table (default: sounds/SoundMasterData.json)");
+  sound->add_flag("--play", playSound, "also play it on the sound card");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -75,6 +86,9 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (validate->parsed()) return Validate(validateFile);
+  if (sound->parsed()) {
+    return RunSoundCommand(soundOptions, playSound ? SoundPlayerFunction(engine::PlayOnDevice) : nullptr);
+  }
 
   if (options.headless) return app::RunHeadless(options);
   if (!HasDisplay()) {

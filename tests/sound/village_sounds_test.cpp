@@ -30,6 +30,16 @@ float LargestStep(const engine::AudioClip& clip) {
   return largest;
 }
 
+}  // namespace
+
+namespace village_sounds {
+void PrintTo(const Recipe& recipe, std::ostream* out) {
+  *out << recipe.fileName;
+}
+}  // namespace village_sounds
+
+namespace {
+
 class VillageSoundTest : public ::testing::TestWithParam<Recipe> {};
 
 TEST_P(VillageSoundTest, IsAudibleWithHeadroomAndFreeOfClicksAtItsEdges) {
