@@ -1,0 +1,94 @@
+#include "analytics/scalability_ad_wrapper.h"
+
+#include "analytics/attribution_text.h"
+#include "analytics/engagement_clock.h"
+#include "platform/attribution/attribution_pump.h"
+#include "platform/attribution/attribution_sdk.h"
+#include "platform/log/log.h"
+#include "platform/loop/engine.h"
+#include "platform/loop/time.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/registry.h"
+
+namespace Tovax {
+
+using engine::attribution::AttributionSdk;
+using HyperCasual::AttributionLine;
+
+std::string ScalabilityAdWrapper::AttributionInfo::ToString() const {
+  return HyperCasual::kAttributionHeading + AttributionLine("AdId", AdId) +
+         AttributionLine("Network", Network) + AttributionLine("AdGroup", AdGroup) +
+         AttributionLine("Campaign", Campaign) + AttributionLine("Creative", Creative) +
+         AttributionLine("ClickLabel", ClickLabel) + AttributionLine("TrackerName", TrackerName) +
+         AttributionLine("TrackerToken", TrackerToken) + AttributionLine("CostType", CostType) +
+         AttributionLine("CostAmount", HyperCasual::CostAmountText(CostAmount)) +
+         AttributionLine("CostCurrency", CostCurrency);
+}
+
+void ScalabilityAdWrapper::EnsureStarted() {
+  if (state != State::NotStarted) return;
+  state = State::SdkInitializing;
+  adKeys = AdKeys::Instantiate();
+  engine::attribution::AttributionConfig config(adKeys->AdjustAppToken().value_or(""),
+                                                engine::attribution::Environment::Production);
+  config.SetNeedsCost(true);
+  engine::Ref<ScalabilityAdWrapper> self(this);
+  config.SetAttributionChangedDelegate(
+      [self](const engine::attribution::AttributionData& attribution) {
+        if (self) self->OnAttributionChanged(attribution);
+      },
+      gameObject().name);
+  if (engine::Engine* running = engine::Engine::CurrentOrNull())
+    running->System<engine::attribution::AttributionPump>();
+  AttributionSdk::Current().Start(config);
+  SendAdjustEvent(adKeys->AdjustSessionStartEventToken());
+  isStarted_ = true;
+  state = State::SdkInitialized;
+}
+
+void ScalabilityAdWrapper::Update() {
+  EnsureStarted();
+  if (HyperCasual::AdvanceEngagementClock(time, engagementEventInterval, engine::Time::deltaTime()))
+    SendAdjustEvent(adKeys->AdjustEngagementEventToken());
+}
+
+void ScalabilityAdWrapper::SendAdjustEvent(const Token& token) {
+  EnsureStarted();
+  if (!token || token->empty()) return;
+  AttributionSdk::Current().TrackEvent(engine::attribution::AttributionEvent(*token));
+}
+
+void ScalabilityAdWrapper::OnLevelStart() {
+  EnsureStarted();
+  SendAdjustEvent(adKeys->AdjustLevelStartEventToken());
+}
+
+void ScalabilityAdWrapper::OnLevelEnd(bool justLooped) {
+  EnsureStarted();
+  SendAdjustEvent(adKeys->AdjustLevelEndEventToken());
+  if (justLooped) SendAdjustEvent(adKeys->AdjustLevelLoopEventToken());
+}
+
+void ScalabilityAdWrapper::OnAttributionChanged(const engine::attribution::AttributionData& attribution) {
+  EnsureStarted();
+  auto info = std::make_shared<AttributionInfo>();
+  info->AdId = attribution.adid;
+  info->Network = attribution.network;
+  info->AdGroup = attribution.adgroup;
+  info->Campaign = attribution.campaign;
+  info->Creative = attribution.creative;
+  info->ClickLabel = attribution.clickLabel;
+  info->TrackerName = attribution.trackerName;
+  info->TrackerToken = attribution.trackerToken;
+  info->CostType = attribution.costType;
+  info->CostAmount = attribution.costAmount;
+  info->CostCurrency = attribution.costCurrency;
+  attribution_ = info;
+  engine::Log::Info(attribution_->ToString());
+}
+
+VILLAGE_COMPONENT(ScalabilityAdWrapper, fields) {
+  fields.Field("engagementEventInterval", &ScalabilityAdWrapper::engagementEventInterval);
+}
+
+}  // namespace Tovax
