@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "analytics/adjust_wrapper.h"
 #include "platform/attribution/attribution_client.h"
 #include "platform/attribution/collector_address.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/game_object.h"
 #include "platform/storage/key_value_store.h"
 
 namespace {
@@ -67,6 +70,24 @@ void BM_TrackEventWhileDelivering(benchmark::State& state) {
   listener.join();
 }
 BENCHMARK(BM_TrackEventWhileDelivering)->Unit(benchmark::kMicrosecond);
+
+// The game's path: a house falls and the wrapper reports the stage clear (key lookup, event, outbox).
+void BM_WrapperSendClearStage(benchmark::State& state) {
+  BenchFolder folder;
+  engine::KeyValueStore store(folder.File("prefs.sqlite"));
+  AttributionClient client(folder.File("outbox.sqlite"), store);
+  AttributionSdk::SetCurrent(&client);
+  {
+    engine::Engine engine;
+    auto& wrapper =
+        engine.scene().CreateGameObject("CpiKit").AddComponent<Tovax::HyperCasual::AdjustWrapper>();
+    wrapper.ManualStart();
+    for (auto _ : state) wrapper.SendClearStage(1);
+    state.SetItemsProcessed(state.iterations());
+  }
+  AttributionSdk::SetCurrent(nullptr);
+}
+BENCHMARK(BM_WrapperSendClearStage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
