@@ -1,0 +1,30 @@
+#include "platform/ui/image.h"
+
+#include "platform/scene/registry.h"
+#include "platform/ui/ui_transform.h"
+
+namespace engine {
+
+VILLAGE_COMPONENT(Image, fields) {
+  fields.Field("sprite", &Image::sprite)
+      .Field("color", &Image::color)
+      .Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillAmount", &Image::fillAmount_)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Field("raycastTarget", &Image::raycastTarget);
+}
+
+void Image::SetFillAmount(float value) { fillAmount_ = math::Clamp01(value); }
+
+void Image::SetNativeSize() {
+  Vector2 native = sprite.nativeSize();
+  if (native.x <= 0 || native.y <= 0) return;
+  UITransform& rect = rectTransform();
+  rect.anchorMax = rect.anchorMin;
+  rect.sizeDelta = native;
+}
+
+}  // namespace engine

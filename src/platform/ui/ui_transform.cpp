@@ -1,0 +1,126 @@
+#include "platform/ui/ui_transform.h"
+
+#include <algorithm>
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/screen.h"
+
+namespace engine {
+
+VILLAGE_COMPONENT(UITransform, fields) {
+  fields.Field("anchorMin", &UITransform::anchorMin)
+      .Field("anchorMax", &UITransform::anchorMax)
+      .Field("anchoredPosition", &UITransform::anchoredPosition)
+      .Field("sizeDelta", &UITransform::sizeDelta)
+      .Field("pivot", &UITransform::pivot);
+}
+
+namespace {
+Canvas* RootScreenCanvasOn(const GameObject& object) {
+  Canvas* canvas = object.GetComponent<Canvas>();
+  if (canvas && canvas->isRootCanvas() && canvas->renderMode != RenderMode::WorldSpace) return canvas;
+  return nullptr;
+}
+}  // namespace
+
+void UITransform::Awake() {
+  if (!RootScreenCanvasOn(gameObject())) ApplyLayout();
+}
+
+UITransform* UITransform::parentRect() const {
+  Transform* parent = transform().parent();
+  return parent ? parent->gameObject().GetComponent<UITransform>() : nullptr;
+}
+
+Vector2 UITransform::ParentSize() const {
+  if (UITransform* parent = parentRect()) return parent->size();
+  return Vector2(float(Screen::width()), float(Screen::height()));
+}
+
+Vector2 UITransform::size() const {
+  if (Canvas* canvas = RootScreenCanvasOn(gameObject())) return canvas->size();
+  return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+}
+
+Rect UITransform::rect() const {
+  Vector2 extent = size();
+  return {-pivot.x * extent.x, -pivot.y * extent.y, extent.x, extent.y};
+}
+
+Vector2 UITransform::AnchorReference() const {
+  Vector2 parentSize = ParentSize();
+  Vector2 parentPivot(0.5f);
+  if (UITransform* parent = parentRect()) parentPivot = parent->pivot;
+  Vector2 parentMin = -parentPivot * parentSize;
+  Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+  return parentMin + anchor * parentSize;
+}
+
+void UITransform::TakeInDirectMove() {
+  if (!applied_) return;
+  Vector3 local = transform().localPosition();
+  if (anchoredPosition == lastAnchoredPosition_ && local != lastLocalPosition_)
+    anchoredPosition = Vector2(local) - AnchorReference();
+}
+
+void UITransform::ApplyLayout() {
+  if (RootScreenCanvasOn(gameObject())) return;
+  TakeInDirectMove();
+  Vector2 reference = AnchorReference();
+  Vector3 local = transform().localPosition();
+  local.x = reference.x + anchoredPosition.x;
+  local.y = reference.y + anchoredPosition.y;
+  transform().SetLocalPosition(local);
+  applied_ = true;
+  lastAnchoredPosition_ = anchoredPosition;
+  lastLocalPosition_ = local;
+}
+
+Vector2 UITransform::GetAnchoredPosition() {
+  TakeInDirectMove();
+  if (applied_) lastAnchoredPosition_ = anchoredPosition;
+  return anchoredPosition;
+}
+
+void UITransform::SetAnchoredPosition(Vector2 value) {
+  anchoredPosition = value;
+  ApplyLayout();
+}
+
+void UITransform::SetSizeWithCurrentAnchors(int axis, float value) {
+  int i = axis == 0 ? 0 : 1;
+  sizeDelta[i] = value - ParentSize()[i] * (anchorMax[i] - anchorMin[i]);
+}
+
+std::array<Vector3, 4> UITransform::GetWorldCorners() const {
+  Rect r = rect();
+  const Transform& t = transform();
+  return {t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0}),
+          t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0})};
+}
+
+Rect UITransform::screenRect() const {
+  auto corners = GetWorldCorners();
+  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+  for (const Vector3& corner : corners) {
+    x0 = std::min(x0, corner.x);
+    x1 = std::max(x1, corner.x);
+    y0 = std::min(y0, corner.y);
+    y1 = std::max(y1, corner.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool UITransform::ContainsScreenPoint(Vector2 screenPoint) const {
+  Vector2 local = ScreenPointToLocalPoint(screenPoint);
+  Rect r = rect();
+  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+Vector2 UITransform::ScreenPointToLocalPoint(Vector2 screenPoint) const {
+  return Vector2(transform().InverseTransformPoint({screenPoint.x, screenPoint.y, transform().position().z}));
+}
+
+}  // namespace engine

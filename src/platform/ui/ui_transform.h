@@ -1,0 +1,58 @@
+#pragma once
+// The layout rectangle of a user-interface element, kept beside its Transform. The rectangle hangs
+// from anchors in its parent's rectangle (fractions, (0, 0) lower left to (1, 1) upper right);
+// `anchoredPosition` is the pivot's offset from the anchor point and `sizeDelta` is the size beyond
+// the anchors' span (the plain size when both anchors are equal).
+//
+// The layout writes the Transform's local position from these values. Moving the Transform directly
+// (SetPosition) is allowed too: the move is taken back into `anchoredPosition` at the next layout.
+// When both were changed in one frame, `anchoredPosition` wins.
+#include <array>
+
+#include "platform/scene/component.h"
+#include "platform/ui/rect.h"
+
+namespace engine {
+
+class UITransform : public Component {
+ public:
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 anchoredPosition{0, 0};
+  Vector2 sizeDelta{100, 100};
+  Vector2 pivot{0.5f, 0.5f};
+
+  void Awake() override;
+
+  // Current size in user-interface units.
+  Vector2 size() const;
+  // The rectangle in the element's own local coordinates (its pivot at the origin).
+  Rect rect() const;
+  // Lower-left, upper-left, upper-right, lower-right corners in world space (screen pixels on a
+  // screen canvas).
+  std::array<Vector3, 4> GetWorldCorners() const;
+  // The axis-aligned bounds of the world corners in screen pixels (screen canvases).
+  Rect screenRect() const;
+  bool ContainsScreenPoint(Vector2 screenPoint) const;
+  // Screen point to a point in the element's local coordinates (screen canvases).
+  Vector2 ScreenPointToLocalPoint(Vector2 screenPoint) const;
+
+  Vector2 GetAnchoredPosition();
+  void SetAnchoredPosition(Vector2 value);
+  void SetSizeWithCurrentAnchors(int axis, float value);  // axis 0 horizontal, 1 vertical
+  // Sets the transform's local position from the layout values, first taking in a direct move.
+  void ApplyLayout();
+  // The nearest UITransform on an ancestor, or null.
+  UITransform* parentRect() const;
+
+ private:
+  Vector2 ParentSize() const;
+  Vector2 AnchorReference() const;  // in the parent's local coordinates
+  void TakeInDirectMove();
+
+  bool applied_ = false;
+  Vector2 lastAnchoredPosition_{0};
+  Vector3 lastLocalPosition_{0};
+};
+
+}  // namespace engine
