@@ -20,7 +20,10 @@ AttributionClient::AttributionClient(std::string outboxPath, engine::KeyValueSto
   if (!authorization_) authorization_ = [] { return TrackingAuthorization::Authorized; };
 }
 
-AttributionClient::~AttributionClient() = default;
+AttributionClient::~AttributionClient() {
+  // The sender thread may still hand over an attribution: stop it while the queue it uses exists.
+  sender_.reset();
+}
 
 std::string AttributionClient::DefaultOutboxPath() {
   return DataFolder::Path() + "/attribution_outbox.sqlite";
