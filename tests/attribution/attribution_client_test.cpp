@@ -13,6 +13,7 @@
 #include "platform/attribution/device_id.h"
 #include "platform/attribution/outbox_listing.h"
 #include "platform/log/log.h"
+#include "platform/storage/data_folder.h"
 
 namespace engine::attribution {
 namespace {
@@ -275,6 +276,19 @@ TEST_F(DeliveryTest, ItemsLeftByAnEarlierRunAreDeliveredFirst) {
   ASSERT_EQ(bodies.size(), 4u);
   EXPECT_EQ(Json::parse(bodies[1])["payload"]["token"], "old001");
   EXPECT_EQ(Json::parse(bodies[3])["payload"]["token"], "new001");
+}
+
+TEST_F(DeliveryTest, ClosingTheDefaultClientGivesTheSenderItsGraceToDeliver) {
+  attribution_test::LoopbackServer server(Scripted({}));
+  DataFolder::Set(folder_.path());
+  KeyValueStore::ResetDefault();
+  AttributionSdk::Current().Start(Config(server.url()));
+  for (int i = 0; i < 30; ++i) AttributionSdk::Current().TrackEvent(AttributionEvent("abc123"));
+  AttributionSdk::ResetDefault(5s);
+  KeyValueStore::ResetDefault();
+  DataFolder::Set("");
+  EXPECT_EQ(posted().size(), 31u);
+  EXPECT_EQ(Outbox(folder_.File("attribution_outbox.sqlite")).Count(), 0);
 }
 
 TEST_F(DeliveryTest, NothingSecretReachesTheLog) {

@@ -33,8 +33,10 @@ void AttributionSdk::SetCurrent(AttributionSdk* sdk) {
   Chosen() = sdk;
 }
 
-void AttributionSdk::ResetDefault() {
-  DefaultClient().reset();
+void AttributionSdk::ResetDefault(std::chrono::milliseconds grace) {
+  auto& client = DefaultClient();
+  if (client && client->delivering() && grace.count() > 0) client->WaitUntilDelivered(grace);
+  client.reset();
 }
 
 }  // namespace engine::attribution

@@ -2,6 +2,7 @@
 // The attribution service as the game sees it: start with a configuration, track events and
 // advertising revenue, read the device identifier, check the tracking authorization, and receive the
 // install attribution. Pump() hands attribution callbacks to the frame loop; the frame calls it.
+#include <chrono>
 #include <string>
 
 #include "platform/attribution/attribution_config.h"
@@ -29,8 +30,9 @@ class AttributionSdk {
   static AttributionSdk& Current();
   // Replaces the current SDK (tests); null goes back to the default client.
   static void SetCurrent(AttributionSdk* sdk);
-  // Closes the default client (stops its sender); the next Current() opens a new one.
-  static void ResetDefault();
+  // Closes the default client; the next Current() opens a new one. A delivering sender first gets up to
+  // `grace` to empty the outbox (what is left waits for the next run).
+  static void ResetDefault(std::chrono::milliseconds grace = std::chrono::milliseconds(0));
 };
 
 }  // namespace engine::attribution
