@@ -233,6 +233,22 @@ class RecordFields {
                        }});
     return *this;
   }
+  // The same, refusing values that `check` rejects: it throws FieldError("must be ...").
+  template <class V, class B, class Check>
+  RecordFields& Field(std::string name, V B::*member, Check check) {
+    static_assert(std::is_base_of_v<B, R>, "the field must belong to the record or a base of it");
+    fields_.push_back({std::move(name),
+                       [member, check](R& record, const Json& j, ReferenceContext& c) {
+                         V value = record.*member;
+                         FieldCodec<V>::Read(j, value, c);
+                         check(value);
+                         record.*member = std::move(value);
+                       },
+                       [member](const R& record, ReferenceContext& c) {
+                         return FieldCodec<V>::Write(record.*member, c);
+                       }});
+    return *this;
+  }
   const std::vector<struct Field>& fields() const { return fields_; }
   const struct Field* Find(std::string_view name) const {
     for (const auto& field : fields_)
