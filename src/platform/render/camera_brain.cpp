@@ -38,8 +38,9 @@ void CameraBrain::StartBlend(Camera& camera) {
 void CameraBrain::UpdateView(VirtualCamera* live, float deltaTime) {
   Camera* camera = gameObject().GetComponent<Camera>();
   if (!camera || !isActiveAndEnabled()) return;
+  // The camera's own field of view is whatever it holds while no shot overrides it or blends it.
   bool overridingFov = live_.get() && live_->fieldOfView > 0 && hasLive_;
-  if (!overridingFov) ownFieldOfView_ = camera->fieldOfView;
+  if (!overridingFov && !blending_) ownFieldOfView_ = camera->fieldOfView;
   if (!live) {
     live_.Reset();
     hasLive_ = false;
