@@ -1,12 +1,17 @@
 // village: runs the game (in a window, or headless on the fixed clock) and its tools.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "app/headless_runner.h"
 #include "backend/audio/device_sound_player.h"
+#include "platform/attribution/attribution_client.h"
+#include "platform/attribution/collector_address.h"
+#include "platform/attribution/outbox_listing.h"
 #include "app/run_options.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/scene_loader.h"
@@ -60,10 +65,17 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot, "render the last frame into this PNG file");
   cli.add_option("--size", size, "window size WxH (default 540x960)");
   cli.add_flag("--quiet", options.quiet, "print no summary");
+  std::string collector;
+  cli.add_option("--collector", collector,
+                 "attribution collector address (https://..., or http:// to loopback; default: "
+                 "$VILLAGE_COLLECTOR_URL, else none and nothing leaves the machine)");
 
   std::string validateFile;
   CLI::App* validate = cli.add_subcommand("validate", "check a scene or template file without running it");
   validate->add_option("file", validateFile, "the file")->required();
+
+  CLI::App* events = cli.add_subcommand("events", "list the attribution outbox: tracked items not yet delivered");
+  events->add_option("--data-dir", options.dataDir, "persistent data folder holding the outbox");
 
   SoundCommandOptions soundOptions;
   bool playSound = false;
@@ -85,12 +97,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+  if (!collector.empty()) engine::attribution::CollectorAddress::SetDefault(collector);
   if (validate->parsed()) return Validate(validateFile);
+  if (events->parsed()) {
+    return engine::attribution::PrintOutbox(std::cout, std::cerr,
+                                            engine::attribution::AttributionClient::DefaultOutboxPath());
+  }
   if (sound->parsed()) {
     return RunSoundCommand(soundOptions, playSound ? SoundPlayerFunction(engine::PlayOnDevice) : nullptr);
   }
 
-  if (options.headless) return app::RunHeadless(options);
+  if (options.headless) {
+    int code = app::RunHeadless(options);
+    // Items the run tracked get a moment to reach the collector; the rest wait in the outbox.
+    engine::attribution::AttributionSdk::ResetDefault(std::chrono::seconds(2));
+    return code;
+  }
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "village: no display found. Run headless instead, for example:\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -154,6 +155,16 @@ TEST_F(AttributionClientTest, ListingShowsEveryWaitingItemWithoutTheAppToken) {
   EXPECT_NE(text.find("#2 "), std::string::npos);
   EXPECT_NE(text.find("\"token\":\"abc123\""), std::string::npos);
   EXPECT_EQ(text.find(kAppToken), std::string::npos);
+}
+
+TEST_F(AttributionClientTest, ListingOfAnUnreadableOutboxNamesItAndLeavesItAlone) {
+  { std::ofstream(outboxPath_) << "not a database, only some text standing in for a broken file"; }
+  std::ostringstream out, errors;
+  EXPECT_EQ(PrintOutbox(out, errors, outboxPath_), 2);
+  EXPECT_NE(errors.str().find(outboxPath_), std::string::npos);
+  std::ifstream kept(outboxPath_);
+  std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("not a database", 0), 0u);
 }
 
 // --- delivery to a collector on loopback (real threads and sockets, waits bounded by timeouts) ---

@@ -5,8 +5,8 @@
 
 namespace engine::attribution {
 
-// Prints the outbox at `path` (the data folder's by default). Returns 0, or 1 when there is no readable
-// outbox (the message names the file).
+// Prints the outbox at `path` without changing it. Returns 0, or 2 when the file is not a readable
+// outbox (the message on `errors` names the file).
 int PrintOutbox(std::ostream& out, std::ostream& errors, const std::string& path);
 
 }  // namespace engine::attribution
