@@ -1,0 +1,24 @@
+#include "shell/level.h"
+
+#include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/registry.h"
+#include "village/player.h"
+
+VILLAGE_COMPONENT(Level, fields) {
+  fields.Field("player", &Level::player);
+}
+
+void Level::Init(Tovax::FullScreenInputHandler* inputHandler) {
+  Player* owner = player.get();
+  if (!owner) {
+    engine::Log::Error("Level on " + gameObject().path() + ": player is not set");
+    return;
+  }
+  owner->init(this, inputHandler);
+}
+
+engine::Routine Level::CoLevel() {
+  const engine::Ref<Level> self(this);
+  while (self && !self->Dead() && !self->Completed()) co_await engine::NextFrame();
+}
