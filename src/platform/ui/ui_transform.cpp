@@ -1,6 +1,7 @@
 #include "platform/ui/ui_transform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
@@ -76,6 +77,14 @@ void UITransform::ApplyLayout() {
   applied_ = true;
   lastAnchoredPosition_ = anchoredPosition;
   lastLocalPosition_ = local;
+}
+
+void UITransform::RefreshLayoutFromRoot() {
+  std::vector<UITransform*> chain;
+  for (Transform* t = &transform(); t; t = t->parent())
+    if (UITransform* rect = t->gameObject().GetComponent<UITransform>()) chain.push_back(rect);
+  if (Canvas* canvas = gameObject().GetComponentInParent<Canvas>(true)) canvas->rootCanvas()->UpdateRootPlacement();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
 }
 
 Vector2 UITransform::GetAnchoredPosition() {

@@ -42,6 +42,9 @@ class UITransform : public Component {
   void SetSizeWithCurrentAnchors(int axis, float value);  // axis 0 horizontal, 1 vertical
   // Sets the transform's local position from the layout values, first taking in a direct move.
   void ApplyLayout();
+  // Places the root canvas and lays out every rectangle from it down to this one, so that world
+  // positions are right even before the first frame's layout (code that runs at creation).
+  void RefreshLayoutFromRoot();
   // The nearest UITransform on an ancestor, or null.
   UITransform* parentRect() const;
 
