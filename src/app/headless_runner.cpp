@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+
+#include "app/input_timeline.h"
 
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
@@ -24,12 +27,24 @@ int RunHeadless(const RunOptions& options) {
     std::fprintf(stderr, "village: %s\n", error.what());
     return 2;
   }
+  std::optional<InputTimeline> timeline;
+  if (!options.inputFile.empty()) {
+    try {
+      timeline = InputTimeline::Load(options.inputFile);
+    } catch (const InputTimelineError& error) {
+      std::fprintf(stderr, "village: %s\n", error.what());
+      return 2;
+    }
+  }
   constexpr float kStep = 1.0f / 60.0f;
   try {
-    if (options.frames > 0)
-      engine.RunFrames(options.frames, kStep);
-    else
-      engine.RunSeconds(options.seconds > 0 ? options.seconds : 10.0, kStep);
+    const int frames = options.frames > 0
+                           ? options.frames
+                           : static_cast<int>((options.seconds > 0 ? options.seconds : 10.0) / kStep + 0.5);
+    for (int i = 0; i < frames && !engine.quitRequested; ++i) {
+      if (timeline) timeline->FeedFrame(engine.clock().unscaledTime);
+      engine.Frame(kStep);
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "village: the run failed: %s\n", error.what());
     return 1;
@@ -40,7 +55,8 @@ int RunHeadless(const RunOptions& options) {
     std::printf("frames: %llu, game time: %.2f s, real time: %.2f s\n",
                 static_cast<unsigned long long>(engine.clock().frameCount), engine.clock().time,
                 engine.clock().unscaledTime);
-    std::printf("objects: %zu, running routines: %zu\n", engine.scene().objectCount(), engine.routines().count());
+    std::printf("objects: %zu, running routines: %zu\n", engine.scene().objectCount(),
+                engine.routines().count());
     std::printf("log: %zu warnings, %zu errors\n", capture.Texts(engine::LogLevel::Warning).size(),
                 capture.Texts(engine::LogLevel::Error).size());
   }

@@ -1,0 +1,134 @@
+#include "app/input_timeline.h"
+
+#include <cmath>
+
+#include "platform/input/input.h"
+#include "platform/input/joystick.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_transform.h"
+
+namespace app {
+namespace {
+
+[[noreturn]] void Fail(const std::string& file, const std::string& place, const std::string& problem) {
+  throw InputTimelineError(file + ": " + place + ": " + problem);
+}
+
+bool ReadPair(const engine::Json& value, engine::Vector2& out) {
+  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
+  out = {value[0].get<float>(), value[1].get<float>()};
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+// The joystick's radius in pixels, measured as the joystick measures it.
+float StickRadiusPixels() {
+  engine::Engine* running = engine::Engine::CurrentOrNull();
+  const engine::Joystick* stick = running ? running->scene().FindObjectOfType<engine::Joystick>() : nullptr;
+  if (!stick) return 100;
+  float radius = stick->radius;
+  float scale = 1;
+  if (const engine::UITransform* area = stick->background.get()) {
+    radius = area->size().x / 2;
+    scale = area->transform().lossyScale().x;
+  } else if (const engine::Transform* parent = stick->transform().parent()) {
+    scale = parent->lossyScale().x;
+  }
+  return std::max(1e-3f, radius * std::abs(scale));
+}
+
+}  // namespace
+
+InputTimeline InputTimeline::Load(const std::string& file) {
+  engine::Json document;
+  try {
+    document = engine::SceneLoader::ParseFile(file);
+  } catch (const std::exception& error) {
+    throw InputTimelineError(error.what());
+  }
+  return Parse(document, file);
+}
+
+InputTimeline InputTimeline::Parse(const engine::Json& document, const std::string& file) {
+  if (!document.is_object() || !document.contains("events") || !document["events"].is_array())
+    Fail(file, "events", "expected {\"events\": [...]}");
+  InputTimeline timeline;
+  double previous = 0;
+  const engine::Json& list = document["events"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string place = "events[" + std::to_string(i) + "]";
+    const engine::Json& entry = list[i];
+    if (!entry.is_object()) Fail(file, place, "expected an object");
+    Event event;
+    if (!entry.contains("time") || !entry["time"].is_number() || entry["time"].get<double>() < 0)
+      Fail(file, place + ".time", "expected seconds (0 or more)");
+    event.time = entry["time"].get<double>();
+    if (event.time < previous) Fail(file, place + ".time", "times must not decrease");
+    previous = event.time;
+    const bool hasStick = entry.contains("joystick");
+    const bool hasTap = entry.contains("tap");
+    if (hasStick == hasTap) Fail(file, place, "expected either \"joystick\" or \"tap\"");
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+      if (it.key() != "time" && it.key() != "joystick" && it.key() != "tap")
+        Fail(file, place, "unknown field \"" + it.key() + "\"");
+    if (hasStick) {
+      event.kind = Kind::Joystick;
+      if (!ReadPair(entry["joystick"], event.value) || std::abs(event.value.x) > 1 ||
+          std::abs(event.value.y) > 1)
+        Fail(file, place + ".joystick", "expected [horizontal, vertical] with values in [-1, 1]");
+    } else {
+      event.kind = Kind::Tap;
+      if (!ReadPair(entry["tap"], event.value)) Fail(file, place + ".tap", "expected [x, y] in pixels");
+    }
+    timeline.events_.push_back(event);
+  }
+  return timeline;
+}
+
+void InputTimeline::FeedFrame(double now) {
+  while (next_ < events_.size() && events_[next_].time <= now) Expand(events_[next_++]);
+  if (steps_.empty()) return;
+  const PointerStep step = steps_.front();
+  steps_.pop_front();
+  engine::Input::FeedPointerPosition(step.position);
+  engine::Input::FeedPointerButton(0, step.pressed);
+}
+
+void InputTimeline::Expand(const Event& event) {
+  if (event.kind == Kind::Joystick) {
+    if (event.value == engine::Vector2(0))
+      ReleaseStick();
+    else
+      HoldStick(event.value);
+    return;
+  }
+  const bool resume = stickHeld_;
+  const engine::Vector2 held = stick_;
+  if (resume) ReleaseStick();
+  steps_.push_back({event.value, true});
+  steps_.push_back({event.value, false});
+  if (resume) HoldStick(held);
+}
+
+void InputTimeline::HoldStick(engine::Vector2 deflection) {
+  if (!stickHeld_) steps_.push_back({StickPoint(engine::Vector2(0)), true});
+  steps_.push_back({StickPoint(deflection), true});
+  stickHeld_ = true;
+  stick_ = deflection;
+}
+
+void InputTimeline::ReleaseStick() {
+  if (!stickHeld_) return;
+  steps_.push_back({StickPoint(stick_), false});
+  stickHeld_ = false;
+  stick_ = engine::Vector2(0);
+}
+
+engine::Vector2 InputTimeline::StickPoint(engine::Vector2 deflection) const {
+  const engine::Vector2 anchor(engine::Screen::width() / 2.0f, engine::Screen::height() / 4.0f);
+  return anchor + deflection * StickRadiusPixels();
+}
+
+}  // namespace app
