@@ -1,0 +1,448 @@
+// Draws the game's sprites (cursor hands, tap ring, resource icons, result pictures, joystick, UI
+// shapes and particle pictures) and writes them as PNG files under assets/sprites.
+//
+//   make_sprites [--out DIR]
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include "platform/scene/scene_loader.h"
+
+namespace {
+
+struct V2 {
+  float x, y;
+};
+V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
+V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
+float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+float Length(V2 a) { return std::sqrt(Dot(a, a)); }
+
+struct Rgba {
+  float r, g, b, a;
+};
+Rgba Hex(unsigned value, float alpha = 1) {
+  return {((value >> 16) & 255) / 255.0f, ((value >> 8) & 255) / 255.0f, (value & 255) / 255.0f, alpha};
+}
+
+// Signed distance in pixels: negative inside.
+using Shape = std::function<float(V2)>;
+
+Shape Circle(V2 centre, float radius) {
+  return [=](V2 p) { return Length(p - centre) - radius; };
+}
+Shape Ellipse(V2 centre, float rx, float ry) {
+  return [=](V2 p) {
+    V2 q{(p.x - centre.x) / rx, (p.y - centre.y) / ry};
+    return (Length(q) - 1) * std::min(rx, ry);
+  };
+}
+Shape RoundedBox(V2 centre, V2 half, float radius) {
+  return [=](V2 p) {
+    V2 d{std::abs(p.x - centre.x) - half.x + radius, std::abs(p.y - centre.y) - half.y + radius};
+    V2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+    return Length(outside) + std::min(std::max(d.x, d.y), 0.0f) - radius;
+  };
+}
+Shape Capsule(V2 a, V2 b, float radius) {
+  return [=](V2 p) {
+    V2 pa = p - a, ba = b - a;
+    float h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.0f, 1.0f);
+    return Length(pa - ba * h) - radius;
+  };
+}
+Shape Polygon(std::vector<V2> points) {
+  return [points](V2 p) {
+    float d = Dot(p - points[0], p - points[0]);
+    float sign = 1;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+      V2 e = points[j] - points[i], w = p - points[i];
+      V2 b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
+      d = std::min(d, Dot(b, b));
+      bool c1 = p.y >= points[i].y, c2 = p.y < points[j].y, c3 = e.x * w.y > e.y * w.x;
+      if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+    }
+    return sign * std::sqrt(d);
+  };
+}
+Shape Star(V2 centre, float outer, float inner, int points, float turn = 0) {
+  std::vector<V2> corners;
+  for (int i = 0; i < points * 2; ++i) {
+    float angle = turn + 3.14159265f * i / points - 3.14159265f / 2;
+    float radius = i % 2 ? inner : outer;
+    corners.push_back({centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius});
+  }
+  return Polygon(corners);
+}
+Shape Union(Shape a, Shape b) {
+  return [=](V2 p) { return std::min(a(p), b(p)); };
+}
+Shape Intersect(Shape a, Shape b) {
+  return [=](V2 p) { return std::max(a(p), b(p)); };
+}
+Shape Grow(Shape a, float amount) {
+  return [=](V2 p) { return a(p) - amount; };
+}
+Shape Ring(V2 centre, float radius, float width) {
+  return [=](V2 p) { return std::abs(Length(p - centre) - radius) - width / 2; };
+}
+
+class Picture {
+ public:
+  Picture(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height, {0, 0, 0, 0}) {}
+
+  // Paints `colour` where the shape covers the pixel (antialiased over one pixel), optionally with a
+  // vertical gradient from `colour` at the top to `bottom` at the bottom.
+  void Fill(const Shape& shape, Rgba colour, const Rgba* bottom = nullptr) {
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        float coverage = std::clamp(0.5f - shape({x + 0.5f, y + 0.5f}), 0.0f, 1.0f);
+        if (coverage <= 0) continue;
+        Rgba c = colour;
+        if (bottom) {
+          float t = float(y) / float(height_ - 1);
+          c = {colour.r + (bottom->r - colour.r) * t, colour.g + (bottom->g - colour.g) * t,
+               colour.b + (bottom->b - colour.b) * t, colour.a + (bottom->a - colour.a) * t};
+        }
+        Blend(x, y, c, coverage);
+      }
+  }
+  void Fill(const Shape& shape, Rgba top, Rgba bottom) { Fill(shape, top, &bottom); }
+  // A fill with a dark outline of `width` pixels around it.
+  void Outlined(const Shape& shape, Rgba colour, Rgba outline, float width) {
+    Fill(Grow(shape, width), outline);
+    Fill(shape, colour);
+  }
+  // Radial falloff from opaque at the centre to clear at `radius`.
+  void Glow(V2 centre, float radius, Rgba colour, float power = 2) {
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        float d = Length(V2{x + 0.5f, y + 0.5f} - centre) / radius;
+        if (d >= 1) continue;
+        Blend(x, y, colour, std::pow(1 - d, power));
+      }
+  }
+  void Blend(int x, int y, Rgba c, float coverage) {
+    Rgba& dst = pixels_[size_t(y) * width_ + x];
+    float a = c.a * coverage;
+    float outA = a + dst.a * (1 - a);
+    if (outA <= 0) return;
+    dst.r = (c.r * a + dst.r * dst.a * (1 - a)) / outA;
+    dst.g = (c.g * a + dst.g * dst.a * (1 - a)) / outA;
+    dst.b = (c.b * a + dst.b * dst.a * (1 - a)) / outA;
+    dst.a = outA;
+  }
+  // Text centred on `centre`, `pixelHeight` tall (smaller when it would be wider than `maxWidth`), with
+  // an outline.
+  void Text(const stbtt_fontinfo& font, const std::string& text, V2 centre, float pixelHeight, Rgba colour,
+            Rgba outline, int outlineWidth, float maxWidth) {
+    float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
+    float unscaledWidth = 0;
+    for (char c : text) {
+      int advance, bearing;
+      stbtt_GetCodepointHMetrics(&font, c, &advance, &bearing);
+      unscaledWidth += advance;
+    }
+    if (unscaledWidth * scale > maxWidth) scale = maxWidth / unscaledWidth;
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+    float textWidth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      int advance, bearing;
+      stbtt_GetCodepointHMetrics(&font, text[i], &advance, &bearing);
+      textWidth += advance * scale;
+      if (i + 1 < text.size()) textWidth += stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1]) * scale;
+    }
+    float baseline = centre.y + (ascent + descent) * scale / 2;
+    auto draw = [&](float dx, float dy, Rgba c) {
+      float penX = centre.x - textWidth / 2 + dx;
+      for (size_t i = 0; i < text.size(); ++i) {
+        int w, h, xoff, yoff;
+        unsigned char* bitmap = stbtt_GetCodepointBitmap(&font, scale, scale, text[i], &w, &h, &xoff, &yoff);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            int px = int(std::lround(penX)) + xoff + x, py = int(std::lround(baseline + dy)) + yoff + y;
+            if (px < 0 || py < 0 || px >= width_ || py >= height_ || !bitmap[y * w + x]) continue;
+            Blend(px, py, c, bitmap[y * w + x] / 255.0f);
+          }
+        stbtt_FreeBitmap(bitmap, nullptr);
+        int advance, bearing;
+        stbtt_GetCodepointHMetrics(&font, text[i], &advance, &bearing);
+        penX += advance * scale;
+        if (i + 1 < text.size()) penX += stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1]) * scale;
+      }
+    };
+    for (int angle = 0; angle < 16 && outlineWidth > 0; ++angle) {
+      float a = angle * 3.14159265f / 8;
+      draw(std::cos(a) * outlineWidth, std::sin(a) * outlineWidth, outline);
+    }
+    draw(0, 0, colour);
+  }
+
+  bool Save(const std::string& path) const {
+    std::vector<unsigned char> bytes(pixels_.size() * 4);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+      const Rgba& p = pixels_[i];
+      bytes[i * 4 + 0] = static_cast<unsigned char>(std::lround(std::clamp(p.r, 0.0f, 1.0f) * 255));
+      bytes[i * 4 + 1] = static_cast<unsigned char>(std::lround(std::clamp(p.g, 0.0f, 1.0f) * 255));
+      bytes[i * 4 + 2] = static_cast<unsigned char>(std::lround(std::clamp(p.b, 0.0f, 1.0f) * 255));
+      bytes[i * 4 + 3] = static_cast<unsigned char>(std::lround(std::clamp(p.a, 0.0f, 1.0f) * 255));
+    }
+    return stbi_write_png(path.c_str(), width_, height_, 4, bytes.data(), width_ * 4) != 0;
+  }
+
+ private:
+  int width_, height_;
+  std::vector<Rgba> pixels_;
+};
+
+const Rgba kInk = Hex(0x2b2233);
+const Rgba kWhite = Hex(0xffffff);
+
+// A pointing hand, index finger up; `pressed` bends the finger down as in a tap.
+Picture Hand(bool pressed) {
+  Picture picture(128, 160);
+  float fingerTop = pressed ? 34 : 14;
+  Shape palm = RoundedBox({68, 112}, {34, 30}, 16);
+  Shape index = Capsule({52, fingerTop}, {52, 96}, 12);
+  Shape middle = Capsule({74, 78}, {74, 100}, 11);
+  Shape ring = Capsule({92, 84}, {92, 104}, 10);
+  Shape little = Capsule({106, 92}, {106, 110}, 8.5f);
+  Shape thumb = Capsule({30, 118}, {20, 96}, 10);
+  Shape wrist = RoundedBox({70, 148}, {26, 10}, 4);
+  Shape hand = Union(Union(Union(palm, index), Union(middle, ring)), Union(Union(little, thumb), wrist));
+  picture.Fill(Grow(hand, 6), Hex(0x000000, 0.25f));  // soft drop shadow edge
+  picture.Outlined(hand, kWhite, kInk, 5);
+  picture.Fill(Capsule({74, 82}, {74, 84}, 1.2f), kInk);
+  picture.Fill(Capsule({92, 88}, {92, 90}, 1.2f), kInk);
+  picture.Fill(RoundedBox({70, 148}, {26, 10}, 4), Hex(0x5aa9e6));
+  return picture;
+}
+
+Picture TapRing() {
+  Picture picture(256, 256);
+  picture.Fill(Ring({128, 128}, 110, 14), kWhite);
+  picture.Fill(Ring({128, 128}, 92, 4), Hex(0xffffff, 0.6f));
+  return picture;
+}
+
+Picture Disc(int size, Rgba colour) {
+  Picture picture(size, size);
+  picture.Fill(Circle({size / 2.0f, size / 2.0f}, size / 2.0f - 1), colour);
+  return picture;
+}
+
+Picture Coin() {
+  Picture p(128, 128);
+  p.Outlined(Circle({64, 66}, 54), Hex(0xf5b82e), Hex(0x8a5a00), 5);
+  p.Fill(Circle({64, 66}, 42), Hex(0xffd861), Hex(0xf0a020));
+  p.Fill(Star({64, 68}, 28, 12, 5), Hex(0xfff3b0));
+  p.Fill(Ellipse({44, 40}, 14, 8), Hex(0xffffff, 0.55f));
+  return p;
+}
+
+Picture Meat() {
+  Picture p(128, 128);
+  Shape bone = Union(Capsule({36, 92}, {18, 110}, 7), Union(Circle({12, 106}, 9), Circle({22, 118}, 9)));
+  p.Outlined(bone, Hex(0xfaf3e6), kInk, 4);
+  Shape meat = Ellipse({74, 56}, 44, 36);
+  p.Outlined(meat, Hex(0xc0503a), kInk, 5);
+  p.Fill(Ellipse({78, 52}, 34, 26), Hex(0xe0704a), Hex(0xb04030));
+  p.Fill(Ellipse({62, 38}, 14, 7), Hex(0xffffff, 0.45f));
+  return p;
+}
+
+Picture Cabbage() {
+  Picture p(128, 128);
+  p.Outlined(Circle({64, 68}, 50), Hex(0x69b83a), Hex(0x1f4a14), 5);
+  p.Fill(Circle({64, 70}, 40), Hex(0x9be06a), Hex(0x5aa830));
+  for (int i = -1; i <= 1; ++i) p.Fill(Ring({64.0f + i * 22, 120}, 56, 3), Hex(0x3d7a22, 0.8f));
+  p.Fill(Intersect(Ring({64, 120}, 40, 3), Circle({64, 68}, 46)), Hex(0x3d7a22, 0.7f));
+  p.Fill(Ellipse({48, 40}, 14, 8), Hex(0xffffff, 0.4f));
+  return p;
+}
+
+Picture Carrot() {
+  Picture p(128, 128);
+  Shape leaves = Union(Capsule({64, 30}, {52, 8}, 7), Union(Capsule({64, 30}, {70, 4}, 7), Capsule({64, 30}, {86, 12}, 6)));
+  p.Outlined(leaves, Hex(0x4caf3a), kInk, 4);
+  Shape body = Grow(Polygon({{40, 34}, {88, 34}, {66, 122}}), 6);
+  p.Outlined(body, Hex(0xf57c1f), kInk, 5);
+  for (float y : {56.0f, 76.0f, 96.0f}) p.Fill(Capsule({56, y}, {66, y + 2}, 1.6f), Hex(0xb54d0a));
+  p.Fill(Ellipse({54, 46}, 8, 5), Hex(0xffffff, 0.4f));
+  return p;
+}
+
+Picture Hamburger() {
+  Picture p(128, 128);
+  Shape top = Intersect(Ellipse({64, 60}, 52, 42), RoundedBox({64, 40}, {56, 22}, 2));
+  Shape all = Union(Union(top, RoundedBox({64, 70}, {54, 10}, 8)), RoundedBox({64, 96}, {50, 12}, 10));
+  p.Fill(Grow(all, 5), kInk);
+  p.Fill(top, Hex(0xf2b24c), Hex(0xd98a2a));
+  p.Fill(RoundedBox({64, 66}, {56, 6}, 5), Hex(0x6cc04a));
+  p.Fill(RoundedBox({64, 77}, {52, 8}, 7), Hex(0x7a3e22));
+  p.Fill(RoundedBox({64, 96}, {50, 12}, 10), Hex(0xe8a040), Hex(0xc97e28));
+  for (V2 seed : {V2{44, 34}, V2{62, 28}, V2{80, 34}, V2{54, 46}, V2{74, 46}})
+    p.Fill(Ellipse(seed, 4, 2.2f), Hex(0xfff4d0));
+  return p;
+}
+
+Picture Banner(const stbtt_fontinfo& font, const std::string& text, Rgba top, Rgba bottom) {
+  Picture p(640, 240);
+  Shape ribbon = RoundedBox({320, 124}, {290, 78}, 36);
+  p.Fill(Grow(ribbon, 8), Hex(0x000000, 0.3f));
+  p.Outlined(ribbon, top, kWhite, 8);
+  p.Fill(RoundedBox({320, 124}, {282, 70}, 30), top, bottom);
+  p.Fill(RoundedBox({320, 88}, {262, 24}, 20), Hex(0xffffff, 0.18f));
+  p.Fill(Star({54, 40}, 30, 13, 5), Hex(0xffe066));
+  p.Fill(Star({588, 40}, 30, 13, 5, 0.3f), Hex(0xffe066));
+  p.Text(font, text, {320, 126}, 74, kWhite, kInk, 5, 500);
+  return p;
+}
+
+Picture JoystickBackground() {
+  Picture p(256, 256);
+  p.Fill(Circle({128, 128}, 122), Hex(0x000000, 0.22f));
+  p.Fill(Ring({128, 128}, 118, 6), Hex(0xffffff, 0.75f));
+  for (int i = 0; i < 4; ++i) {
+    float a = i * 3.14159265f / 2;
+    V2 tip{128 + std::cos(a) * 104, 128 + std::sin(a) * 104};
+    V2 side{-std::sin(a) * 12, std::cos(a) * 12};
+    V2 back{128 + std::cos(a) * 88, 128 + std::sin(a) * 88};
+    p.Fill(Polygon({tip, back + side, back - side}), Hex(0xffffff, 0.6f));
+  }
+  return p;
+}
+
+Picture JoystickHandle() {
+  Picture p(128, 128);
+  p.Fill(Circle({64, 68}, 56), Hex(0x000000, 0.25f));
+  p.Fill(Circle({64, 62}, 54), Hex(0xffffff), Hex(0xd8dde6));
+  p.Fill(Ring({64, 62}, 52, 4), Hex(0xb0b8c8));
+  return p;
+}
+
+Picture Panel() {
+  Picture p(96, 96);
+  p.Fill(RoundedBox({48, 48}, {46, 46}, 24), kWhite);
+  return p;
+}
+
+Picture Soft() {
+  Picture p(64, 64);
+  p.Glow({32, 32}, 31, kWhite, 1.6f);
+  return p;
+}
+
+Picture Spark() {
+  Picture p(64, 64);
+  p.Glow({32, 32}, 30, Hex(0xffffff, 0.6f), 3);
+  p.Fill(Star({32, 32}, 30, 7, 4), kWhite);
+  return p;
+}
+
+Picture Smoke() {
+  Picture p(128, 128);
+  for (V2 c : {V2{48, 70}, V2{80, 66}, V2{64, 48}, V2{64, 80}}) p.Glow(c, 44, Hex(0xffffff, 0.7f), 1.3f);
+  return p;
+}
+
+Picture Angry() {
+  Picture p(64, 64);
+  Shape mark = Union(Union(Capsule({14, 22}, {26, 28}, 5), Capsule({22, 14}, {28, 26}, 5)),
+                     Union(Capsule({50, 22}, {38, 28}, 5), Capsule({42, 14}, {36, 26}, 5)));
+  Shape lower = Union(Union(Capsule({14, 42}, {26, 36}, 5), Capsule({22, 50}, {28, 38}, 5)),
+                      Union(Capsule({50, 42}, {38, 36}, 5), Capsule({42, 50}, {36, 38}, 5)));
+  p.Outlined(Union(mark, lower), Hex(0xff3b30), kWhite, 3);
+  return p;
+}
+
+Picture LevelBadge() {
+  Picture p(128, 128);
+  p.Outlined(Star({64, 68}, 60, 32, 5), Hex(0xffc93c), kInk, 5);
+  p.Fill(Star({64, 68}, 48, 26, 5), Hex(0xffe27a), Hex(0xf5a623));
+  return p;
+}
+
+Picture Bubble() {
+  Picture p(256, 160);
+  Shape bubble = Union(RoundedBox({128, 66}, {118, 56}, 30), Polygon({{110, 118}, {146, 118}, {120, 154}}));
+  p.Outlined(bubble, kWhite, kInk, 5);
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Draws the game's sprites into assets/sprites."};
+  std::string out = engine::Resources::AssetsDir() + "/sprites";
+  app.add_option("--out", out, "output folder");
+  CLI11_PARSE(app, argc, argv);
+
+  std::string fontPath = engine::Resources::AssetsDir() + "/fonts/DejaVuSans-Bold.ttf";
+  std::ifstream fontFile(fontPath, std::ios::binary);
+  std::vector<unsigned char> fontData((std::istreambuf_iterator<char>(fontFile)), std::istreambuf_iterator<char>());
+  stbtt_fontinfo font;
+  if (fontData.empty() || !stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0))) {
+    std::cerr << fontPath << ": cannot read the font\n";
+    return 2;
+  }
+
+  struct Entry {
+    std::string name;
+    std::function<Picture()> draw;
+  };
+  const std::vector<Entry> entries = {
+      {"CenterCircle", [] { return Disc(64, kWhite); }},
+      {"cursor/Hand", [] { return Hand(false); }},
+      {"cursor/HandPressed", [] { return Hand(true); }},
+      {"cursor/TapRing", TapRing},
+      {"icons/Coin", Coin},
+      {"icons/Meat", Meat},
+      {"icons/Cabbage", Cabbage},
+      {"icons/Carrot", Carrot},
+      {"icons/Hamburger", Hamburger},
+      {"icons/Angry", Angry},
+      {"ui/LevelComplete", [&] { return Banner(font, "LEVEL COMPLETE!", Hex(0x4cc36b), Hex(0x23914a)); }},
+      {"ui/Victory", [&] { return Banner(font, "VICTORY!", Hex(0xffb627), Hex(0xf07b12)); }},
+      {"ui/Lose", [&] { return Banner(font, "TRY AGAIN", Hex(0x7a8aa6), Hex(0x4b5875)); }},
+      {"ui/LevelBadge", LevelBadge},
+      {"ui/Bubble", Bubble},
+      {"ui/JoystickBackground", JoystickBackground},
+      {"ui/JoystickHandle", JoystickHandle},
+      {"ui/Panel", Panel},
+      {"ui/Circle", [] { return Disc(128, kWhite); }},
+      {"ui/CircleOutline", [] {
+         Picture p(256, 256);
+         p.Fill(Ring({128, 128}, 118, 12), kWhite);
+         return p;
+       }},
+      {"particles/Soft", Soft},
+      {"particles/Spark", Spark},
+      {"particles/Smoke", Smoke},
+  };
+  for (const Entry& entry : entries) {
+    std::filesystem::path path = std::filesystem::path(out) / (entry.name + ".png");
+    std::filesystem::create_directories(path.parent_path());
+    if (!entry.draw().Save(path.string())) {
+      std::cerr << path.string() << ": cannot write the picture\n";
+      return 1;
+    }
+    std::cout << path.string() << "\n";
+  }
+  return 0;
+}
