@@ -308,6 +308,17 @@ TEST_F(TweenTest, ValueTweensReadTheirGetterAtTheStart) {
   EXPECT_EQ(shown.back(), 20.0f);
 }
 
+TEST_F(TweenTest, ColorTweenBlendsEveryChannel) {
+  Color tint{1, 0, 0.5f, 1};
+  Tweens::To([&] { return tint; }, [&](const Color& c) { tint = c; }, Color{0, 1, 0.5f, 0}, 1)
+      .SetEase(Ease::Linear);
+  engine.RunSeconds(0.25);
+  EXPECT_NEAR(tint.r, 0.75f, kNear);
+  EXPECT_NEAR(tint.g, 0.25f, kNear);
+  EXPECT_NEAR(tint.b, 0.5f, kNear);
+  EXPECT_NEAR(tint.a, 0.75f, kNear);
+}
+
 TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
   Transform& object = MakeObject("Object", {5, 1, 0});
   Tweens::Move(object, {2, 0, 0}, 0.5f).SetRelative();

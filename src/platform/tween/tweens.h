@@ -1,7 +1,8 @@
 #pragma once
 // Creating tweens. Every tween starts playing at once on the engine's TweenManager, on the game clock,
-// with the default ease (OutQuad), unless told otherwise through its handle. Transform tweens are tied
-// to their transform: they stop silently when its object is destroyed, and Kill(transform) ends them.
+// with the default ease (OutQuad; sequences Linear), unless told otherwise through its handle.
+// Transform tweens are tied to their transform: they stop silently when its object is destroyed, and
+// Kill(transform) ends them.
 #include <functional>
 #include <memory>
 #include <type_traits>
