@@ -1,0 +1,34 @@
+#pragma once
+// Run-time state of one navigation agent, kept by the navigation system.
+#include "platform/core/math.h"
+#include "platform/nav/nav_mesh_path.h"
+
+namespace engine {
+
+struct NavAgentState {
+  int crowdSlot = -1;            // -1: not on the crowd (no mesh yet, or off the mesh)
+  bool offMeshReported = false;  // warned once for the current mesh
+  bool hasDestination = false;
+  Vector3 destination{0};  // on the mesh once placed; as requested before a mesh exists
+  bool pathPending = false;
+  bool hasPath = false;
+  NavMeshPathStatus pathStatus = NavMeshPathStatus::PathInvalid;
+  float remainingDistance = 0;
+  float endDistance2D = 0;
+  bool endAmongCorners = false;
+  bool shortOfTarget = false;  // the corridor ends before the destination (path longer than it holds)
+  Vector3 steeringTarget{0};
+  Vector3 velocity{0};
+  Vector3 desiredVelocity{0};
+  Vector3 nextPosition{0};
+  Vector3 writtenPosition{0};  // where the system last put the transform
+
+  void ClearPath() {
+    pathPending = false;
+    hasPath = false;
+    remainingDistance = 0;
+    shortOfTarget = false;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "platform/nav/nav_build_input.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+float Cross(const Vector2& o, const Vector2& a, const Vector2& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Andrew's monotone chain; returns the hull counter-clockwise without repeating the first point.
+std::vector<Vector2> ConvexHull(std::vector<Vector2> points) {
+  std::sort(points.begin(), points.end(),
+            [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  if (points.size() < 3) return points;
+  std::vector<Vector2> hull(2 * points.size());
+  size_t k = 0;
+  for (const Vector2& p : points) {
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+    hull[k++] = p;
+  }
+  for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  hull.resize(k - 1);
+  return hull;
+}
+
+}  // namespace
+
+void NavBuildInput::AddCarvedVolume(const std::vector<Vector3>& points, float extendDown) {
+  if (points.empty()) return;
+  std::vector<Vector2> flat;
+  float minY = points.front().y, maxY = points.front().y;
+  for (const Vector3& p : points) {
+    flat.push_back({p.x, p.z});
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  std::vector<Vector2> outline = ConvexHull(std::move(flat));
+  if (outline.size() < 3) return;
+  carved_.push_back({std::move(outline), minY - extendDown, maxY});
+}
+
+bool NavBuildInput::HasWalkableTriangles() const {
+  return std::any_of(triangles_.begin(), triangles_.end(),
+                     [](const Triangle& t) { return t.area != kObstacle; });
+}
+
+}  // namespace engine

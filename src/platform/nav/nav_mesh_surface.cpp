@@ -1,0 +1,98 @@
+#include "platform/nav/nav_mesh_surface.h"
+
+#include <chrono>
+
+#include "platform/log/log.h"
+#include "platform/loop/engine.h"
+#include "platform/nav/nav_field_checks.h"
+#include "platform/nav/nav_mesh_builder.h"
+#include "platform/nav/nav_mesh_source.h"
+#include "platform/nav/navigation_system.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/registry.h"
+
+namespace engine {
+
+NavBuildSettings NavMeshSurface::settings() const {
+  return {agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight, minRegionArea};
+}
+
+NavBuildInput NavMeshSurface::CollectSources() const {
+  NavBuildInput input;
+  for (const NavMeshSource* source : gameObject().scene().FindObjectsOfType<NavMeshSource>()) {
+    if (!source->enabled() || !(layerMask & (1 << source->gameObject().layer))) continue;
+    if (collectObjects == CollectObjects::Children && !source->transform().IsChildOf(transform())) continue;
+    source->AppendTo(input, agentClimb);
+  }
+  return input;
+}
+
+bool NavMeshSurface::SettingsAreValid() const {
+  std::string problem;
+  if (!(agentRadius > 0) || !(agentHeight > 0) || !(cellSize > 0) || !(cellHeight > 0))
+    problem = "agentRadius, agentHeight, cellSize and cellHeight must be greater than 0";
+  else if (!(agentClimb >= 0) || !(minRegionArea >= 0))
+    problem = "agentClimb and minRegionArea must not be negative";
+  else if (!(agentSlope >= 0 && agentSlope <= 90))
+    problem = "agentSlope must be from 0 to 90 degrees";
+  if (problem.empty()) return true;
+  Log::Error("NavMeshSurface " + gameObject().path() + ": " + problem + "; not baked");
+  return false;
+}
+
+bool NavMeshSurface::BuildNavMesh() {
+  built_ = true;
+  if (!SettingsAreValid()) return false;
+  NavigationSystem& system = Engine::Current().System<NavigationSystem>();
+  auto started = std::chrono::steady_clock::now();
+  std::unique_ptr<NavMesh> mesh;
+  try {
+    mesh = NavMeshBuilder::Build(CollectSources(), settings());
+  } catch (const std::exception& error) {
+    Log::Error("NavMeshSurface " + gameObject().path() + ": " + error.what() + "; the previous mesh is kept");
+    return false;
+  }
+  lastBuildMilliseconds_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (!mesh) {
+    Log::Warning("NavMeshSurface " + gameObject().path() + ": no walkable ground to bake from");
+    system.RemoveNavMesh(this);
+    return false;
+  }
+  system.SetNavMesh(std::move(mesh), this);
+  return true;
+}
+
+void NavMeshSurface::RemoveData() {
+  if (system_) system_->RemoveNavMesh(this);
+}
+
+void NavMeshSurface::OnEnable() {
+  system_ = &Engine::Current().System<NavigationSystem>();
+  system_->AddSurface(*this);
+}
+
+void NavMeshSurface::OnDisable() {
+  if (!system_) return;
+  system_->RemoveSurface(*this);
+  system_->RemoveNavMesh(this);
+  system_ = nullptr;
+  built_ = false;
+}
+
+using Collect = NavMeshSurface::CollectObjects;
+VILLAGE_COMPONENT(NavMeshSurface, fields) {
+  fields.Field("agentRadius", &NavMeshSurface::agentRadius, navfields::Positive())
+      .Field("agentHeight", &NavMeshSurface::agentHeight, navfields::Positive())
+      .Field("agentClimb", &NavMeshSurface::agentClimb, navfields::AtLeast(0))
+      .Field("agentSlope", &NavMeshSurface::agentSlope, navfields::Between(0, 90))
+      .Field("cellSize", &NavMeshSurface::cellSize, navfields::Positive())
+      .Field("cellHeight", &NavMeshSurface::cellHeight, navfields::Positive())
+      .Field("minRegionArea", &NavMeshSurface::minRegionArea, navfields::AtLeast(0))
+      .Field("collectObjects", &NavMeshSurface::collectObjects,
+             navfields::EnumBetween(Collect::All, Collect::Children))
+      .Field("layerMask", &NavMeshSurface::layerMask)
+      .Field("buildOnStart", &NavMeshSurface::buildOnStart);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Bakes the navigation mesh at run time from the NavMeshSource objects in the scene (all of them, or
+// those under this object) whose layer is in `layerMask`, with the authored agent size and voxel
+// settings. BuildNavMesh()/Rebuild() bake again at once: ground that has appeared becomes walkable,
+// new obstacles block, and the agents are re-seated on the new mesh. With `buildOnStart` the
+// surface is baked before the first navigation step after it is enabled, unless it was built
+// already. There is one mesh at a time: the surface baked last provides it.
+#include "platform/nav/nav_build_input.h"
+#include "platform/scene/component.h"
+
+namespace engine {
+
+class NavigationSystem;
+
+class NavMeshSurface : public Component {
+ public:
+  enum class CollectObjects { All = 0, Children = 1 };
+
+  float agentRadius = 0.5f;
+  float agentHeight = 2.0f;
+  float agentClimb = 0.4f;
+  float agentSlope = 45.0f;
+  float cellSize = 0.3f;
+  float cellHeight = 0.2f;
+  float minRegionArea = 2.0f;
+  CollectObjects collectObjects = CollectObjects::All;
+  int layerMask = -1;
+  bool buildOnStart = true;
+
+  // Bakes now. False (with the reason logged) when nothing walkable was found or the bake failed;
+  // a failed bake keeps the previous mesh, an empty one removes it.
+  bool BuildNavMesh();
+  bool Rebuild() { return BuildNavMesh(); }
+  // Removes this surface's mesh.
+  void RemoveData();
+  bool hasBeenBuilt() const { return built_; }
+  // Wall-clock time of the last bake, milliseconds.
+  double lastBuildMilliseconds() const { return lastBuildMilliseconds_; }
+
+  NavBuildSettings settings() const;
+  // The geometry the next bake would use.
+  NavBuildInput CollectSources() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool SettingsAreValid() const;
+  NavigationSystem* system_ = nullptr;
+  bool built_ = false;
+  double lastBuildMilliseconds_ = 0;
+};
+
+}  // namespace engine

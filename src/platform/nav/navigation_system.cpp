@@ -1,0 +1,407 @@
+#include "platform/nav/navigation_system.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/loop/time.h"
+#include "platform/nav/agent_steering.h"
+#include "platform/nav/nav_areas.h"
+#include "platform/nav/nav_crowd.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_surface.h"
+#include "platform/scene/game_object.h"
+
+namespace engine {
+namespace {
+
+// How far from the mesh an agent may stand when it is placed, re-seated after a rebuild (it may now
+// be inside a new obstacle), and how far a destination may lie from the mesh.
+Vector3 PlacementReach(const NavMeshAgent& agent) {
+  float across = std::max(1.0f, 2 * agent.radius);
+  return {across, std::max(1.0f, agent.height), across};
+}
+const Vector3 kReseatReach{5, 3, 5};
+const Vector3 kDestinationReach{10, 10, 10};
+// A transform this far from where the system put it was moved by someone else.
+constexpr float kMovedThreshold = 1e-3f;
+// Largest agent radius the crowd plans for (sizes its neighbour grid).
+constexpr float kCrowdAgentRadius = 1.0f;
+constexpr int kMaxMeasuredCorners = 32;
+// A corridor that ends short of the destination is extended when its end is this close.
+constexpr float kReplanAhead = 5.0f;
+// The crowd steers by this many corners (its own first one is the start and is dropped).
+constexpr int kCrowdCorners = DT_CROWDAGENT_MAX_CORNERS;
+
+Vector3 ToVector(const float* p) {
+  return {p[0], p[1], p[2]};
+}
+float Distance2D(const Vector3& a, const Vector3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+bool IsFinite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+Vector3 FeetOf(const NavMeshAgent& agent) {
+  return agent.transform().position() - Vector3(0, agent.baseOffset, 0);
+}
+
+dtQueryFilter FilterFor(int areaMask) {
+  dtQueryFilter filter;
+  filter.setIncludeFlags(NavAreas::IncludeFlags(areaMask));
+  filter.setExcludeFlags(0);
+  return filter;
+}
+
+dtCrowdAgentParams ParamsFor(NavMeshAgent& agent, NavCrowd& crowd, float speedLimit, bool avoiding) {
+  dtCrowdAgentParams params{};
+  params.radius = std::max(agent.radius, 0.01f);
+  params.height = std::max(agent.height, 0.01f);
+  params.maxAcceleration = std::max(agent.acceleration, 0.0f);
+  params.maxSpeed = speedLimit;
+  params.collisionQueryRange = params.radius * 12;
+  params.pathOptimizationRange = params.radius * 30;
+  params.separationWeight = 0;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (avoiding) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  int quality = static_cast<int>(agent.obstacleAvoidanceType) - 1;
+  params.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(quality, 0, 3));
+  params.queryFilterType = static_cast<unsigned char>(crowd.FilterFor(agent.areaMask));
+  params.userData = &agent;
+  return params;
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem() = default;
+
+NavigationSystem::~NavigationSystem() {
+  for (NavMeshAgent* agent : agents_) agent->system_ = nullptr;
+  crowd_.reset();
+}
+
+void NavigationSystem::OnBeforeUpdate() {
+  Step(Time::deltaTime());
+}
+
+// ---- mesh and crowd ----
+
+void NavigationSystem::SetNavMesh(std::unique_ptr<NavMesh> mesh, const NavMeshSurface* owner) {
+  std::vector<Seat> seats = LeaveCrowd();
+  std::unique_ptr<NavCrowd> oldCrowd = std::move(crowd_);
+  std::unique_ptr<NavMesh> oldMesh = std::move(mesh_);
+  mesh_ = std::move(mesh);
+  meshOwner_ = mesh_ ? owner : nullptr;
+  for (NavMeshAgent* agent : agents_) agent->state_.offMeshReported = false;
+  SeatAgents(seats);
+  oldCrowd.reset();  // before its mesh
+}
+
+void NavigationSystem::RemoveNavMesh(const NavMeshSurface* owner) {
+  if (mesh_ && meshOwner_ == owner) SetNavMesh(nullptr, nullptr);
+}
+
+std::vector<NavigationSystem::Seat> NavigationSystem::LeaveCrowd() {
+  std::vector<Seat> seats;
+  for (NavMeshAgent* agent : agents_) {
+    NavAgentState& state = agent->state_;
+    if (state.crowdSlot >= 0) {
+      const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
+      seats.push_back({agent, ToVector(crowdAgent.npos), ToVector(crowdAgent.vel), true});
+    } else {
+      seats.push_back({agent, FeetOf(*agent), Vector3(0), false});
+    }
+    state.crowdSlot = -1;
+  }
+  bySlot_.clear();
+  return seats;
+}
+
+void NavigationSystem::SeatAgents(const std::vector<Seat>& seats) {
+  if (!mesh_) return;
+  crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity_, kCrowdAgentRadius);
+  bySlot_.assign(capacity_, nullptr);
+  for (const Seat& seat : seats) {
+    NavMeshAgent& agent = *seat.agent;
+    if (!Place(agent, seat.position, seat.wasPlaced ? kReseatReach : PlacementReach(agent))) continue;
+    dtVcopy(crowd_->agent(agent.state_.crowdSlot).vel, &seat.velocity.x);
+  }
+}
+
+void NavigationSystem::Grow() {
+  std::vector<Seat> seats = LeaveCrowd();
+  std::unique_ptr<NavCrowd> oldCrowd = std::move(crowd_);
+  capacity_ *= 2;
+  SeatAgents(seats);
+}
+
+// Puts the agent on the crowd at the mesh point nearest `position`; a destination it had is planned
+// again at the next step.
+bool NavigationSystem::Place(NavMeshAgent& agent, const Vector3& position, const Vector3& reach) {
+  NavMesh::Location spot = mesh_->FindNearest(position, reach, agent.areaMask);
+  if (!spot) return false;
+  dtCrowdAgentParams params = ParamsFor(agent, *crowd_, agent.speed, true);
+  int slot = crowd_->Add(spot.point, params);
+  if (slot < 0) {
+    Grow();  // re-seats every agent, this one included
+    return agent.state_.crowdSlot >= 0;
+  }
+  NavAgentState& state = agent.state_;
+  state.crowdSlot = slot;
+  bySlot_[slot] = &agent;
+  state.offMeshReported = false;
+  state.nextPosition = spot.point;
+  if (state.hasDestination && (state.hasPath || state.pathPending)) state.pathPending = true;
+  if (agent.updatePosition) {
+    agent.transform().SetPosition(spot.point + Vector3(0, agent.baseOffset, 0));
+    state.writtenPosition = agent.transform().position();
+  }
+  return true;
+}
+
+void NavigationSystem::Unplace(NavMeshAgent& agent) {
+  NavAgentState& state = agent.state_;
+  if (state.crowdSlot < 0) return;
+  crowd_->Remove(state.crowdSlot);
+  bySlot_[state.crowdSlot] = nullptr;
+  state.crowdSlot = -1;
+  state.velocity = state.desiredVelocity = Vector3(0);
+}
+
+// ---- registration ----
+
+void NavigationSystem::AddSurface(NavMeshSurface& surface) {
+  if (std::find(surfaces_.begin(), surfaces_.end(), &surface) == surfaces_.end())
+    surfaces_.push_back(&surface);
+}
+
+void NavigationSystem::RemoveSurface(NavMeshSurface& surface) {
+  surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), &surface), surfaces_.end());
+}
+
+void NavigationSystem::AddAgent(NavMeshAgent& agent) {
+  if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
+  agents_.push_back(&agent);
+  agent.state_ = NavAgentState{};
+  if (crowd_) Place(agent, FeetOf(agent), PlacementReach(agent));
+}
+
+void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
+  Unplace(agent);
+  agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+// ---- requests ----
+
+bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const Vector3& target) {
+  if (!IsFinite(target)) return false;
+  NavAgentState& state = agent.state_;
+  if (!mesh_) {
+    state.hasDestination = state.pathPending = true;
+    state.destination = target;
+    return true;
+  }
+  if (state.crowdSlot < 0) return false;
+  NavMesh::Location end = mesh_->FindNearest(target, kDestinationReach, agent.areaMask);
+  if (!end) return false;
+  state.hasDestination = state.pathPending = true;
+  state.destination = end.point;
+  return true;
+}
+
+void NavigationSystem::ResetPath(NavMeshAgent& agent) {
+  NavAgentState& state = agent.state_;
+  state.ClearPath();
+  state.hasDestination = false;
+  if (state.crowdSlot >= 0) crowd_->Stop(state.crowdSlot);
+}
+
+bool NavigationSystem::Warp(NavMeshAgent& agent, const Vector3& position) {
+  if (!mesh_ || !IsFinite(position) || !mesh_->FindNearest(position, PlacementReach(agent), agent.areaMask))
+    return false;
+  ResetPath(agent);
+  Unplace(agent);
+  return Place(agent, position, PlacementReach(agent));
+}
+
+// ---- the step ----
+
+void NavigationSystem::Step(float deltaTime) {
+  BuildWaitingSurfaces();
+  if (!crowd_) return;
+  PlaceWaitingAgents();
+  FollowMovedTransforms();
+  PlanPaths();
+  if (deltaTime <= 0) return;
+  float step = std::min(deltaTime, kMaxStep);
+  PrepareStep();
+  crowd_->Update(step);
+  ReadBack(step);
+}
+
+void NavigationSystem::BuildWaitingSurfaces() {
+  std::vector<NavMeshSurface*> waiting;
+  for (NavMeshSurface* surface : surfaces_)
+    if (surface->buildOnStart && !surface->hasBeenBuilt()) waiting.push_back(surface);
+  for (NavMeshSurface* surface : waiting) surface->BuildNavMesh();
+}
+
+void NavigationSystem::PlaceWaitingAgents() {
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent& agent = *agents_[i];
+    NavAgentState& state = agent.state_;
+    if (state.crowdSlot >= 0 || Place(agent, FeetOf(agent), PlacementReach(agent)) || state.offMeshReported)
+      continue;
+    state.offMeshReported = true;
+    Log::Warning("NavMeshAgent " + agent.gameObject().path() + ": not on the navigation mesh at " +
+                 math::ToString(FeetOf(agent)) + "; it does not move until it is placed on the mesh");
+  }
+}
+
+void NavigationSystem::FollowMovedTransforms() {
+  for (NavMeshAgent* agent : agents_) {
+    NavAgentState& state = agent->state_;
+    if (state.crowdSlot < 0 || !agent->updatePosition) continue;
+    if (math::Distance(agent->transform().position(), state.writtenPosition) <= kMovedThreshold) continue;
+    Unplace(*agent);
+    Place(*agent, FeetOf(*agent), PlacementReach(*agent));  // off the mesh: reported by the next placement
+  }
+}
+
+void NavigationSystem::PlanPaths() {
+  for (NavMeshAgent* agent : agents_) {
+    NavAgentState& state = agent->state_;
+    if (state.crowdSlot < 0) continue;
+    if (state.pathPending || (state.hasPath && state.shortOfTarget && state.remainingDistance < kReplanAhead))
+      PlanPath(*agent);
+  }
+}
+
+void NavigationSystem::PlanPath(NavMeshAgent& agent) {
+  NavAgentState& state = agent.state_;
+  NavMesh::Location end = mesh_->FindNearest(state.destination, kDestinationReach, agent.areaMask);
+  const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
+  std::vector<dtPolyRef> polygons(NavCrowd::kMaxPathPolygons);
+  int count = 0;
+  dtStatus status = DT_FAILURE;
+  dtQueryFilter filter = FilterFor(agent.areaMask);
+  if (end) {
+    state.destination = end.point;
+    status =
+        mesh_->query().findPath(crowdAgent.corridor.getFirstPoly(), end.ref, crowdAgent.npos, &end.point.x,
+                                &filter, polygons.data(), &count, NavCrowd::kMaxPathPolygons);
+  }
+  if (dtStatusFailed(status) || count == 0) {
+    state.ClearPath();
+    state.pathStatus = NavMeshPathStatus::PathInvalid;
+    crowd_->Stop(state.crowdSlot);
+    return;
+  }
+  polygons.resize(count);
+  const bool truncated = dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+  const bool reachesEnd = polygons.back() == end.ref;
+  Vector3 endPoint = end.point;
+  if (!reachesEnd) mesh_->query().closestPointOnPoly(polygons.back(), &end.point.x, &endPoint.x, nullptr);
+  crowd_->Follow(state.crowdSlot, polygons, endPoint, truncated ? end.ref : polygons.back());
+  state.pathPending = false;
+  state.hasPath = true;
+  state.shortOfTarget = truncated && !reachesEnd;
+  state.pathStatus =
+      reachesEnd || truncated ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+  MeasurePath(agent);
+  ArriveIfAtEnd(agent);
+}
+
+void NavigationSystem::PrepareStep() {
+  std::vector<int> neighbours;
+  for (NavMeshAgent* agent : agents_) {
+    NavAgentState& state = agent->state_;
+    if (state.crowdSlot < 0) continue;
+    const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
+    neighbours.clear();
+    for (int i = 0; i < crowdAgent.nneis; ++i)
+      if (NavMeshAgent* other = bySlot_[crowdAgent.neis[i].idx])
+        neighbours.push_back(other->avoidancePriority);
+    int priority = std::clamp(agent->avoidancePriority, 0, 99);
+    bool avoiding =
+        agent->obstacleAvoidanceType != NavMeshAgent::ObstacleAvoidanceType::NoObstacleAvoidance &&
+        !steering::KeepsCourse(priority, neighbours);
+    float limit = agent->speed;
+    if (agent->isStopped) {
+      limit = 0;
+    } else if (state.hasPath) {
+      limit =
+          steering::SpeedLimit({agent->speed, agent->acceleration, agent->stoppingDistance,
+                                std::max(agent->radius, 0.01f), state.remainingDistance, state.endDistance2D,
+                                state.endAmongCorners && !state.shortOfTarget, avoiding});
+    }
+    crowd_->SetParams(state.crowdSlot, ParamsFor(*agent, *crowd_, limit, avoiding));
+  }
+}
+
+void NavigationSystem::ReadBack(float deltaTime) {
+  for (NavMeshAgent* agent : agents_) {
+    NavAgentState& state = agent->state_;
+    if (state.crowdSlot < 0) continue;
+    const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
+    state.nextPosition = ToVector(crowdAgent.npos);
+    state.velocity = ToVector(crowdAgent.vel);
+    state.desiredVelocity = ToVector(crowdAgent.dvel);
+    WriteTransform(*agent, deltaTime);
+    if (state.hasPath) {
+      MeasurePath(*agent);
+      ArriveIfAtEnd(*agent);
+    }
+  }
+}
+
+void NavigationSystem::WriteTransform(NavMeshAgent& agent, float deltaTime) {
+  NavAgentState& state = agent.state_;
+  Transform& transform = agent.transform();
+  if (agent.updatePosition) {
+    transform.SetPosition(state.nextPosition + Vector3(0, agent.baseOffset, 0));
+    state.writtenPosition = transform.position();
+  }
+  if (agent.updateRotation && math::SqrMagnitude(state.velocity) > 1e-4f)
+    transform.SetRotation(
+        steering::TurnToward(transform.rotation(), state.velocity, agent.angularSpeed * deltaTime));
+}
+
+// Length of the rest of the path, through its corners, and what the speed limit needs to know.
+void NavigationSystem::MeasurePath(NavMeshAgent& agent) {
+  NavAgentState& state = agent.state_;
+  const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
+  const dtPathCorridor& corridor = crowdAgent.corridor;
+  float points[kMaxMeasuredCorners * 3];
+  unsigned char flags[kMaxMeasuredCorners];
+  int count = 0;
+  mesh_->query().findStraightPath(crowdAgent.npos, corridor.getTarget(), corridor.getPath(),
+                                  corridor.getPathCount(), points, flags, nullptr, &count,
+                                  kMaxMeasuredCorners);
+  Vector3 start = ToVector(crowdAgent.npos);
+  Vector3 target = ToVector(corridor.getTarget());
+  float length = 0;
+  for (int i = 1; i < count; ++i)
+    length += math::Distance(ToVector(&points[(i - 1) * 3]), ToVector(&points[i * 3]));
+  bool complete = count > 0 && (flags[count - 1] & DT_STRAIGHTPATH_END);
+  if (count > 0 && !complete) length += math::Distance(ToVector(&points[(count - 1) * 3]), target);
+  if (count == 0) length = math::Distance(start, target);
+  state.remainingDistance = length;
+  state.endDistance2D = Distance2D(start, target);
+  state.endAmongCorners = complete && count <= kCrowdCorners;
+  state.steeringTarget = count > 1 ? ToVector(&points[3]) : target;
+}
+
+void NavigationSystem::ArriveIfAtEnd(NavMeshAgent& agent) {
+  NavAgentState& state = agent.state_;
+  if (state.shortOfTarget || state.remainingDistance > steering::kArrivalTolerance) return;
+  state.ClearPath();
+  crowd_->Stop(state.crowdSlot);
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Owns the navigation mesh and the Detour crowd, and moves the agents once per frame (before the
+// components' Update). Each step: surfaces waiting for their first bake are baked, agents not yet on
+// the mesh are placed, agents whose transform was moved by someone else follow it, requested paths
+// are planned, then the crowd advances by the frame's game time (at most kMaxStep, so a long frame
+// slows agents down instead of scattering them) and the results go to the transforms.
+//
+// A new mesh (a rebuild) re-seats every agent at its current position and re-plans its path, so
+// agents keep walking across a rebuild.
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/loop/engine_system.h"
+
+namespace engine {
+
+class NavCrowd;
+class NavMesh;
+class NavMeshAgent;
+class NavMeshSurface;
+
+class NavigationSystem : public EngineSystem {
+ public:
+  static constexpr float kMaxStep = 0.1f;
+
+  NavigationSystem();
+  ~NavigationSystem() override;
+
+  NavMesh* navMesh() const { return mesh_.get(); }
+  // Installs a baked mesh (null: no mesh) and re-seats the agents on it.
+  void SetNavMesh(std::unique_ptr<NavMesh> mesh, const NavMeshSurface* owner);
+  // Drops the mesh if `owner` baked it.
+  void RemoveNavMesh(const NavMeshSurface* owner);
+
+  void AddSurface(NavMeshSurface& surface);
+  void RemoveSurface(NavMeshSurface& surface);
+  void AddAgent(NavMeshAgent& agent);
+  void RemoveAgent(NavMeshAgent& agent);
+  int agentCount() const { return static_cast<int>(agents_.size()); }
+
+  bool RequestDestination(NavMeshAgent& agent, const Vector3& target);
+  void ResetPath(NavMeshAgent& agent);
+  bool Warp(NavMeshAgent& agent, const Vector3& position);
+
+  // One navigation step of `deltaTime` seconds of game time.
+  void Step(float deltaTime);
+  void OnBeforeUpdate() override;
+
+ private:
+  struct Seat {
+    NavMeshAgent* agent;
+    Vector3 position;
+    Vector3 velocity;
+    bool wasPlaced;
+  };
+  std::vector<Seat> LeaveCrowd();
+  void SeatAgents(const std::vector<Seat>& seats);
+  void Grow();
+  bool Place(NavMeshAgent& agent, const Vector3& position, const Vector3& reach);
+  void Unplace(NavMeshAgent& agent);
+  void BuildWaitingSurfaces();
+  void PlaceWaitingAgents();
+  void FollowMovedTransforms();
+  void PlanPaths();
+  void PlanPath(NavMeshAgent& agent);
+  void PrepareStep();
+  void ReadBack(float deltaTime);
+  void MeasurePath(NavMeshAgent& agent);
+  void WriteTransform(NavMeshAgent& agent, float deltaTime);
+  void ArriveIfAtEnd(NavMeshAgent& agent);
+
+  std::unique_ptr<NavMesh> mesh_;
+  const NavMeshSurface* meshOwner_ = nullptr;
+  std::unique_ptr<NavCrowd> crowd_;
+  int capacity_ = 32;
+  std::vector<NavMeshAgent*> agents_;
+  std::vector<NavMeshAgent*> bySlot_;
+  std::vector<NavMeshSurface*> surfaces_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// Agents passing each other: they do not overlap, and the more important agent (the lower
+// avoidancePriority) keeps its line while the other makes way.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "nav/nav_test_scene.h"
+
+using namespace engine;
+using navtest::Distance2D;
+using navtest::NavTestScene;
+
+namespace {
+
+bool Arrived(const NavMeshAgent& agent) {
+  return !agent.pathPending() && !agent.hasPath();
+}
+
+struct Encounter {
+  int eastbound;  // priority of the agent walking from -x to +x
+  int westbound;
+};
+
+class PassingTest : public ::testing::TestWithParam<Encounter> {};
+
+TEST_P(PassingTest, LowerPriorityNumberKeepsItsLineAndTheyNeverOverlap) {
+  NavTestScene scene;
+  scene.AddGround("Ground", 30, 30);
+  ASSERT_TRUE(scene.Bake());
+  auto& east = scene.AddAgent("East", {-7, 0, 0});
+  auto& west = scene.AddAgent("West", {7, 0, 0});
+  east.avoidancePriority = GetParam().eastbound;
+  west.avoidancePriority = GetParam().westbound;
+  ASSERT_TRUE(east.SetDestination({7, 0, 0}));
+  ASSERT_TRUE(west.SetDestination({-7, 0, 0}));
+
+  float closest = 100, eastDrift = 0, westDrift = 0;
+  bool bothArrived = scene.RunUntil(
+      [&] {
+        Vector3 a = east.transform().position(), b = west.transform().position();
+        closest = std::min(closest, Distance2D(a, b));
+        eastDrift = std::max(eastDrift, std::fabs(a.z));
+        westDrift = std::max(westDrift, std::fabs(b.z));
+        return Arrived(east) && Arrived(west);
+      },
+      15);
+  ASSERT_TRUE(bothArrived);
+  EXPECT_GE(closest, east.radius + west.radius - 0.05f);
+  bool eastLeads = GetParam().eastbound < GetParam().westbound;
+  float leaderDrift = eastLeads ? eastDrift : westDrift;
+  float yielderDrift = eastLeads ? westDrift : eastDrift;
+  EXPECT_LT(leaderDrift, 0.05f);
+  EXPECT_GT(yielderDrift, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Priorities, PassingTest,
+                         ::testing::Values(Encounter{0, 99}, Encounter{99, 0}, Encounter{40, 41},
+                                           Encounter{50, 10}),
+                         [](const auto& info) {
+                           return "east" + std::to_string(info.param.eastbound) + "_west" +
+                                  std::to_string(info.param.westbound);
+                         });
+
+TEST(AvoidanceTest, EquallyImportantAgentsBothMakeRoom) {
+  NavTestScene scene;
+  scene.AddGround("Ground", 30, 30);
+  ASSERT_TRUE(scene.Bake());
+  auto& east = scene.AddAgent("East", {-7, 0, 0});
+  auto& west = scene.AddAgent("West", {7, 0, 0});
+  ASSERT_TRUE(east.SetDestination({7, 0, 0}));
+  ASSERT_TRUE(west.SetDestination({-7, 0, 0}));
+  float closest = 100, eastDrift = 0, westDrift = 0;
+  scene.RunUntil(
+      [&] {
+        Vector3 a = east.transform().position(), b = west.transform().position();
+        closest = std::min(closest, Distance2D(a, b));
+        eastDrift = std::max(eastDrift, std::fabs(a.z));
+        westDrift = std::max(westDrift, std::fabs(b.z));
+        return Arrived(east) && Arrived(west);
+      },
+      15);
+  ASSERT_TRUE(Arrived(east) && Arrived(west));
+  EXPECT_GE(closest, east.radius + west.radius - 0.05f);
+  EXPECT_GT(eastDrift, 0.2f);
+  EXPECT_GT(westDrift, 0.2f);
+}
+
+}  // namespace
