@@ -8,6 +8,7 @@
 #include "platform/scene/registry.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_io.h"
+#include "platform/tween/tweens.h"
 
 namespace app {
 
@@ -22,6 +23,12 @@ class SampleBeacon : public engine::Component {
     StartRoutine(BlinkOnGameTime());
     StartRoutine(PulseOnRealTime());
     InvokeRepeating("WriteReport", 1, 1, [this] { WriteReport(); });
+    // The lamp breathes: an endless yoyo of its scale.
+    if (engine::Transform* lamp = transform().Find("Lamp"))
+      engine::Tweens::Scale(*lamp, lamp->localScale().x * 1.5f, 0.75f)
+          .SetEase(engine::Ease::InOutSine)
+          .SetLoops(-1, engine::LoopType::Yoyo)
+          .OnStepComplete([this] { ++breaths_; });
   }
   void Update() override { transform().Rotate({0, spinDegreesPerSecond * engine::Time::deltaTime(), 0}); }
 
@@ -39,7 +46,8 @@ class SampleBeacon : public engine::Component {
     }
   }
   void WriteReport() {
-    std::string text = "blinks " + std::to_string(blinks_) + "\npulses " + std::to_string(pulses_) + "\nyaw " +
+    std::string text = "blinks " + std::to_string(blinks_) + "\npulses " + std::to_string(pulses_) +
+                       "\nbreaths " + std::to_string(breaths_) + "\nyaw " +
                        std::to_string(transform().localEulerAngles().y) + "\n";
     if (engine::FileIO::WriteAllText(engine::DataFolder::Path() + "/" + reportFile, text) && ++reports_ == 1)
       engine::Log::Info("sample beacon: reporting to " + engine::DataFolder::Path() + "/" + reportFile);
@@ -48,6 +56,7 @@ class SampleBeacon : public engine::Component {
   int blinks_ = 0;
   int pulses_ = 0;
   int reports_ = 0;
+  int breaths_ = 0;
 };
 
 VILLAGE_COMPONENT(SampleBeacon, fields) {

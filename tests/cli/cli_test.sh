@@ -13,6 +13,7 @@ out=$("$village" --headless --seconds 10 --scene "$assets/scenes/sample.json" --
 grep -q "frames: 600, game time: 10.00 s" <<<"$out" || fail "unexpected summary: $out"
 grep -q "^blinks 1[78]" "$data/sample-beacon.txt" || fail "the beacon's game-clock routine did not run: $(cat "$data/sample-beacon.txt")"
 grep -q "^pulses [45]" "$data/sample-beacon.txt" || fail "the beacon's real-clock routine did not run"
+grep -q "^breaths 1[01]" "$data/sample-beacon.txt" || fail "the lamp's tween did not loop"
 
 out=$("$village" --headless --seconds 1 --scene "$fixtures/app/broken_scene.json" --data-dir "$data" 2>&1)
 code=$?
