@@ -1,0 +1,23 @@
+#pragma once
+// What the physics world keeps for one collider: its Bullet object and shape, the placement and sizes
+// last handed to Bullet, and its place in the world.
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/physics/collider.h"
+
+namespace engine::physics {
+
+struct ColliderBody {
+  btCollisionObject object;
+  std::shared_ptr<btCollisionShape> shape;
+  Collider::ShapeDims dims{};
+  int group = 0;
+  uint64_t serial = 0;  // 0 while outside a world
+  size_t index = 0;     // place in the world's list
+  PhysicsWorld* world = nullptr;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,223 @@
+#include "platform/physics/physics_world.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/loop/engine.h"
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collider_body.h"
+#include "platform/physics/collision_filter.h"
+#include "platform/scene/game_object.h"
+
+namespace engine {
+
+using physics::ColliderBody;
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get())) {
+  // Static colliders keep their boxes until they move (Place updates them); moving ones are refreshed
+  // by every detection pass.
+  world_->setForceUpdateAllAabbs(false);
+  queries_ = std::make_unique<PhysicsQueries>(*world_);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Colliders still registered (their scene outlived the engine's clear) simply lose their world.
+  for (Collider* collider : colliders_) {
+    ColliderBody& body = *collider->body_;
+    world_->removeCollisionObject(&body.object);
+    body.world = nullptr;
+    body.serial = 0;
+  }
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+  return Engine::Current().System<PhysicsWorld>();
+}
+
+void PhysicsWorld::OnFixedStep(float) {
+  EvaluateContacts();
+}
+
+void PhysicsWorld::OnBeforeUpdate() {
+  SyncTransforms();
+}
+
+bool PhysicsWorld::Place(Collider& collider) {
+  ColliderBody& body = *collider.body_;
+  physics::WorldPose pose = collider.ShapePose();
+  Collider::ShapeDims dims = collider.Dims(pose.scale);
+  bool reinsert = false;
+  if (!body.shape || dims != body.dims) {
+    body.shape = collider.BuildShape(dims);
+    body.dims = dims;
+    body.object.setCollisionShape(body.shape.get());
+    reinsert = true;
+  }
+  int group = physics::GroupOf(collider.actsAsTrigger(), collider.movesAsBody());
+  if (group != body.group) {
+    body.group = group;
+    reinsert = true;
+  }
+  btTransform placement = physics::ToBt(pose.position, pose.rotation);
+  if (!(placement == body.object.getWorldTransform())) {
+    body.object.setWorldTransform(placement);
+    if (!reinsert && body.world) world_->updateSingleAabb(&body.object);
+  }
+  return reinsert;
+}
+
+void PhysicsWorld::Insert(ColliderBody& body) {
+  bool moving = body.group == physics::kMovingSolid || body.group == physics::kMovingTrigger;
+  bool trigger = body.group == physics::kStaticTrigger || body.group == physics::kMovingTrigger;
+  int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  body.object.setCollisionFlags(flags);
+  // Bullet skips pairs in which neither side is active: static colliders sleep, moving ones never do.
+  body.object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  world_->addCollisionObject(&body.object, body.group, physics::MaskOf(body.group));
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (collider.inWorld()) return;
+  if (!collider.body_) collider.body_ = std::make_unique<ColliderBody>();
+  ColliderBody& body = *collider.body_;
+  body.object.setUserPointer(&collider);
+  body.group = 0;
+  Place(collider);
+  Insert(body);
+  body.world = this;
+  body.serial = nextSerial_++;
+  body.index = colliders_.size();
+  colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  if (!collider.body_ || collider.body_->world != this) return;
+  ColliderBody& body = *collider.body_;
+  uint64_t serial = body.serial;
+  world_->removeCollisionObject(&body.object);
+  Collider* last = colliders_.back();
+  colliders_[body.index] = last;
+  last->body_->index = body.index;
+  colliders_.pop_back();
+  body.world = nullptr;
+  body.serial = 0;
+  contacts_.OnColliderLeaving(collider, serial);
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+  if (!collider.inWorld() || collider.body_->world != this) return;
+  if (Place(collider)) {
+    ColliderBody& body = *collider.body_;
+    world_->removeCollisionObject(&body.object);
+    Insert(body);
+  }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+}
+
+void PhysicsWorld::ClearContactPoints() {
+  // Points kept from earlier steps are only estimates; each step judges contact afresh.
+  for (int i = 0; i < dispatcher_->getNumManifolds(); ++i)
+    dispatcher_->getManifoldByIndexInternal(i)->clearManifold();
+}
+
+std::vector<TriggerContacts::Touch> PhysicsWorld::TouchingPairs() {
+  std::vector<TriggerContacts::Touch> touching;
+  for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+    bool touches = false;
+    for (int p = 0; p < manifold->getNumContacts() && !touches; ++p)
+      touches = manifold->getContactPoint(p).getDistance() <= 0;
+    if (!touches) continue;
+    auto* a = static_cast<Collider*>(manifold->getBody0()->getUserPointer());
+    auto* b = static_cast<Collider*>(manifold->getBody1()->getUserPointer());
+    if (a->transform().IsChildOf(b->transform()) || b->transform().IsChildOf(a->transform())) continue;
+    touching.push_back({a, b});
+  }
+  return touching;
+}
+
+void PhysicsWorld::EvaluateContacts() {
+  if (evaluating_) return;
+  evaluating_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{evaluating_};
+  SyncTransforms();
+  ClearContactPoints();
+  world_->performDiscreteCollisionDetection();
+  contacts_.Update(TouchingPairs());
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, int layerMask) const {
+  return queries_->Raycast(origin, direction, maxDistance, layerMask);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask) const {
+  return queries_->RaycastAll(origin, direction, maxDistance, layerMask);
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vector3& origin, float radius,
+                                                   const Vector3& direction, float maxDistance,
+                                                   int layerMask) const {
+  return queries_->SphereCast(origin, radius, direction, maxDistance, layerMask);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {
+  return queries_->OverlapSphere(center, radius, layerMask);
+}
+
+// Physics
+
+std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                           int layerMask) {
+  return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask) {
+  std::optional<RaycastHit> found = Raycast(origin, direction, maxDistance, layerMask);
+  if (found) hit = *found;
+  return found.has_value();
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask) {
+  return PhysicsWorld::Current().RaycastAll(origin, direction, maxDistance, layerMask);
+}
+
+std::optional<RaycastHit> Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                              float maxDistance, int layerMask) {
+  return PhysicsWorld::Current().SphereCast(origin, radius, direction, maxDistance, layerMask);
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance, int layerMask) {
+  std::optional<RaycastHit> found = SphereCast(origin, radius, direction, maxDistance, layerMask);
+  if (found) hit = *found;
+  return found.has_value();
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask) {
+  return PhysicsWorld::Current().OverlapSphere(center, radius, layerMask);
+}
+
+void Physics::SyncTransforms() {
+  PhysicsWorld::Current().SyncTransforms();
+}
+
+Transform& RaycastHit::transform() const {
+  return collider->transform();
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// The physics of one engine: a Bullet collision world holding every collider in the scene.
+//
+// Each fixed step (before the components' FixedUpdate) it moves the colliders to where their
+// transforms are, finds the pairs that touch and delivers trigger contacts (see TriggerContacts for
+// the order). Before Update it moves the colliders again, so that queries made from Update see what
+// FixedUpdate and the last frame's late work did. Code that moves objects and queries at once in the
+// same phase calls SyncTransforms() in between.
+//
+// Only real contact counts (Bullet manifold points at distance 0 or less, not broadphase boxes), and
+// colliders on one object or on an object and its descendants never touch each other.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/loop/engine_system.h"
+#include "platform/physics/physics_queries.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/physics/trigger_contacts.h"
+
+class btCollisionWorld;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+
+namespace engine {
+
+class Collider;
+namespace physics {
+struct ColliderBody;
+}
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The world of the running engine, created on first use.
+  static PhysicsWorld& Current();
+
+  void OnFixedStep(float fixedDeltaTime) override;
+  void OnBeforeUpdate() override;
+  int order() const override { return -100; }
+
+  void SyncTransforms();
+  void SyncCollider(Collider& collider);
+  // What each fixed step does: sync, find touching pairs, deliver begin, persist and end.
+  void EvaluateContacts();
+
+  std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
+                                    float maxDistance = kInfiniteDistance,
+                                    int layerMask = LayerMask::kEverything) const;
+  std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                     float maxDistance = kInfiniteDistance,
+                                     int layerMask = LayerMask::kEverything) const;
+  std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                       float maxDistance = kInfiniteDistance,
+                                       int layerMask = LayerMask::kEverything) const;
+  std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                       int layerMask = LayerMask::kEverything);
+
+  // Colliders in the world, in no particular order.
+  const std::vector<Collider*>& colliders() const { return colliders_; }
+  const TriggerContacts& contacts() const { return contacts_; }
+  PhysicsQueries& queries() { return *queries_; }
+  btCollisionWorld& bulletWorld() { return *world_; }
+
+ private:
+  friend class Collider;
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  // Brings shape, group and placement up to date; true when Bullet must take the object anew.
+  bool Place(Collider& collider);
+  void Insert(physics::ColliderBody& body);
+  void ClearContactPoints();
+  std::vector<TriggerContacts::Touch> TouchingPairs();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btCollisionWorld> world_;
+  std::unique_ptr<PhysicsQueries> queries_;
+  std::vector<Collider*> colliders_;
+  TriggerContacts contacts_;
+  uint64_t nextSerial_ = 1;
+  bool evaluating_ = false;
+};
+
+// The running engine's physics world, Unity style.
+class Physics {
+ public:
+  static std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
+                                           float maxDistance = kInfiniteDistance,
+                                           int layerMask = LayerMask::kEverything);
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance = kInfiniteDistance, int layerMask = LayerMask::kEverything);
+  static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance = kInfiniteDistance,
+                                            int layerMask = LayerMask::kEverything);
+  static std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                              float maxDistance = kInfiniteDistance,
+                                              int layerMask = LayerMask::kEverything);
+  static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance = kInfiniteDistance, int layerMask = LayerMask::kEverything);
+  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                              int layerMask = LayerMask::kEverything);
+  static void SyncTransforms();
+};
+
+}  // namespace engine
