@@ -1,7 +1,8 @@
 #pragma once
 // A lit 3D shape: one of the primitive meshes ("box", "sphere", "cylinder", "cone", "plane", "quad",
 // "capsule") or a composed model by name ("house", "tree", ...), sized by the object's transform.
-// Primitives are one unit across (a plane is 10 × 10 like a ground tile, a quad 1 × 1 facing -Z).
+// Box and sphere are one unit across, cylinder and capsule two units tall, cone one unit tall, plane
+// 10 × 10 on y = 0 facing up, quad 1 × 1 facing -Z; models stand on y = 0, about one unit across.
 #include <string>
 
 #include "platform/render/renderer.h"

@@ -8,7 +8,7 @@ namespace engine {
 VILLAGE_COMPONENT(Image, fields) {
   fields.Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillAmount", &Image::fillAmount_)
       .Field("fillOrigin", &Image::fillOrigin)

@@ -1,7 +1,8 @@
 #pragma once
 // A picture in the user interface, stretched over its rectangle and tinted by `color`. A Filled
 // image shows only `fillAmount` (0 to 1) of itself, cut horizontally, vertically or around its
-// centre. Without a sprite it is a plain rectangle of its colour.
+// centre. Without a sprite it is a plain rectangle of its colour. In scene files `type` is written
+// "imageType" (a component entry's "type" names the component).
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 

@@ -1,0 +1,55 @@
+#pragma once
+// Gathers one frame's draw list from the engine's scene: the main camera's view, mesh renderers and
+// their models, sprite renderers and fill rings, particles as camera-facing pictures, in-scene labels
+// facing the camera, and the screen canvases with their images, texts and sliders. Pure CPU work, so
+// it runs (and is measured) without a window.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/render/draw_list.h"
+#include "backend/render/font_atlas.h"
+
+namespace engine {
+class Engine;
+class Camera;
+class Canvas;
+class GameObject;
+class Image;
+class MeshRenderer;
+class ParticleSystem;
+class Slider;
+class SpriteRenderer;
+class TextLabel;
+class UIText;
+}  // namespace engine
+
+namespace backend {
+
+class FrameBuilder {
+ public:
+  explicit FrameBuilder(const FontAtlas& font) : font_(font) {}
+
+  void Build(engine::Engine& engine, DrawList& out);
+
+ private:
+  void AddMesh(const engine::MeshRenderer& renderer, DrawList& out);
+  void AddSprite(const engine::SpriteRenderer& renderer, DrawList& out);
+  void AddParticles(const engine::ParticleSystem& system, DrawList& out);
+  void AddLabel(const engine::TextLabel& label, const engine::Camera& camera, DrawList& out);
+  void AddCanvas(engine::Canvas& root, DrawList& out);
+  void AddUiObject(engine::GameObject& object, DrawList& out);
+  void AddImage(const engine::Image& image, DrawList& out);
+  void AddUiText(const engine::UIText& text, DrawList& out);
+  void AddSlider(const engine::Slider& slider, DrawList& out);
+  void PushUiQuad(const std::string& texture, const engine::Vector3 corners[4], const engine::Vector2 uv[4],
+                  const engine::Color& color, DrawList& out, float mode = 0, engine::Vector4 params = {},
+                  engine::Color extra = {});
+  void StartUiBatch(const std::string& texture, DrawList& out);
+
+  const FontAtlas& font_;
+  std::vector<PlacedGlyph> glyphs_;
+  std::set<std::string> warnedModels_;
+};
+
+}  // namespace backend

@@ -1,0 +1,102 @@
+#pragma once
+// The game's window: an SDL2 window in portrait (540 × 960 unless told), an OpenGL ES 3.0 context
+// (desktop GL 3.3 core only when ES is unavailable), input from mouse, touch and keyboard, pause and
+// resume when the window loses or regains focus or is minimised, and drawing of every frame.
+//
+// Create it before loading the scene, so that the scene starts with the window's screen size:
+//
+//   engine::Engine engine;
+//   backend::GameWindow window(engine, options);      // throws backend::WindowError
+//   engine::SceneLoader::LoadScene(engine, file);
+//   window.Run();                                      // real clock until closed
+//
+// Screenshots: open with `hidden` (works under SDL_VIDEODRIVER=offscreen or Xvfb), then
+//   window.RunFixedFrames(frames);  window.SaveScreenshot("out.png");
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <SDL.h>
+
+#include "backend/render/frame_builder.h"
+#include "backend/render/gl_renderer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace backend {
+
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  bool hidden = false;
+  bool resizable = true;
+  bool vsync = true;
+  std::string title = "Village";
+  // Simulated screen insets in pixels (a notch at the top, a gesture bar at the bottom): the screen's
+  // safe area leaves them out.
+  int safeAreaTop = 0;
+  int safeAreaBottom = 0;
+};
+
+// "540x960" → 540, 960. False for anything else (sizes must be 1 to 16384).
+bool ParseSize(const std::string& text, int& width, int& height);
+
+class GameWindow {
+ public:
+  GameWindow(engine::Engine& engine, const WindowOptions& options);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Frames on the real clock until the window is closed or the game quits (or `maxSeconds` > 0 of real
+  // time pass), paced to the target frame rate; returns the number of frames run.
+  int Run(double maxSeconds = 0);
+  // Handles pending events; false once closing was asked for.
+  bool PumpEvents();
+  // One frame of `delta` seconds, drawn and shown.
+  void Frame(float delta);
+  // `frames` frames of the fixed step without drawing, then one drawn frame (the last), not shown.
+  void RunFixedFrames(int frames, float step = 1.0f / 60.0f);
+  // Draws the current state now.
+  void Draw();
+  // Draws the current state and writes it as a PNG; false with a logged error naming the file.
+  bool SaveScreenshot(const std::string& path);
+
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+  bool isOpenGLES() const { return es_; }
+  // The context's version and renderer ("OpenGL ES 3.2 Mesa 22.3.6 / llvmpipe ...").
+  std::string contextDescription() const;
+  const RenderStats& stats() const;
+  bool paused() const { return paused_; }
+
+ private:
+  void CreateWindowAndContext(const WindowOptions& options);
+  void UpdateSizes();
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void SetPaused(bool paused);
+  void Present();
+  void PaceFrame(uint64_t frameStart);
+
+  engine::Engine& engine_;
+  struct SdlState;
+  std::unique_ptr<SdlState> sdl_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<FrameBuilder> builder_;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  int safeAreaTop_ = 0, safeAreaBottom_ = 0;
+  bool es_ = true;
+  bool hidden_ = false;
+  bool paused_ = false;
+  bool minimised_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace backend
