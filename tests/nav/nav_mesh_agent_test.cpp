@@ -163,6 +163,20 @@ TEST_F(WalledField, RefusedDestinationsKeepTheCurrentPath) {
   }
 }
 
+TEST_F(WalledField, DestinationAtItsOwnPositionBringsItToAHalt) {
+  auto& agent = scene.AddAgent("Walker", {-12, 0, 8});
+  ASSERT_TRUE(agent.SetDestination({12, 0, 8}));
+  scene.engine.RunSeconds(1.5);
+  ASSERT_NEAR(math::Magnitude(agent.velocity()), agent.speed, 0.01f);
+  Vector3 here = agent.transform().position();
+  ASSERT_TRUE(agent.SetDestination(here));
+  scene.engine.RunSeconds(1);
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_LT(math::Magnitude(agent.velocity()), 0.01f);
+  // Braking from 3.5 at 8 per second squared takes 0.77 units.
+  EXPECT_LT(Distance2D(agent.transform().position(), here), 0.8f);
+}
+
 TEST_F(WalledField, WarpMovesOntoTheMeshAndDropsThePath) {
   auto& agent = scene.AddAgent("Walker", start);
   ASSERT_TRUE(agent.SetDestination(goal));

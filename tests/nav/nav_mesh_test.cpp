@@ -230,17 +230,40 @@ INSTANTIATE_TEST_SUITE_P(
                                   false}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(NavBakeTest, InvalidSettingsAreReportedAndKeepThePreviousMesh) {
+struct BadSettings {
+  const char* what;
+  void (*apply)(NavMeshSurface&);
+  const char* message;  // follows the surface's path
+  const char* advice;   // later in the same line
+};
+
+class BadSettingsTest : public ::testing::TestWithParam<BadSettings> {};
+
+TEST_P(BadSettingsTest, AreReportedAndKeepThePreviousMesh) {
   NavTestScene scene;
-  scene.AddGround("Ground", 10, 10);
+  scene.AddGround("Ground", 30, 30);
   ASSERT_TRUE(scene.Bake());
   NavMesh* before = NavMesh::Current();
-  scene.surface->cellSize = 0;
+  GetParam().apply(*scene.surface);
   LogCapture log;
   EXPECT_FALSE(scene.Bake());
   EXPECT_EQ(NavMesh::Current(), before);
-  EXPECT_TRUE(
-      log.Contains("NavMeshSurface Navigation: agentRadius, agentHeight, cellSize and cellHeight must be"));
+  std::vector<LogLine> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& line = lines.front().text;
+  EXPECT_EQ(line.rfind(std::string("NavMeshSurface Navigation: ") + GetParam().message, 0), 0u) << line;
+  EXPECT_NE(line.find(GetParam().advice), std::string::npos) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BadSettingsTest,
+    ::testing::Values(BadSettings{"zero_cell", [](NavMeshSurface& s) { s.cellSize = 0; },
+                                  "agentRadius, agentHeight, cellSize and cellHeight must be greater than 0",
+                                  "not baked"},
+                      BadSettings{"steep", [](NavMeshSurface& s) { s.agentSlope = 120; },
+                                  "agentSlope must be from 0 to 90 degrees", "not baked"},
+                      BadSettings{"tiny_cells", [](NavMeshSurface& s) { s.cellSize = 0.005f; },
+                                  "the baked area is ", "cells; raise cellSize"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -21,6 +21,8 @@ constexpr float kMergeRegionArea = 20.0f;  // square units
 // The heightfield starts a hair above a multiple of the cell height: a flat floor at such a multiple
 // then ends its span at the floor instead of one cell above it.
 constexpr float kFloorOffset = 0.01f;
+// Larger bakes would take seconds and hundreds of megabytes.
+constexpr long long kMaxCells = 4096LL * 4096;
 // Recast area ids: walkable triangles use 1 + their area so that 0 stays Recast's "blocked".
 unsigned char RecastAreaOf(int area) {
   return area == NavBuildInput::kObstacle ? RC_NULL_AREA : 1 + area;
@@ -118,6 +120,9 @@ class Bake {
     config_.bmax[1] = bounds.max.y + settings_.agentHeight;
     config_.bmax[2] = bounds.max.z + margin;
     rcCalcGridSize(config_.bmin, config_.bmax, cs, &config_.width, &config_.height);
+    if (static_cast<long long>(config_.width) * config_.height > kMaxCells)
+      throw NavBuildError("the baked area is " + std::to_string(config_.width) + " by " +
+                          std::to_string(config_.height) + " cells; raise cellSize");
   }
 
   // Walkable triangles and solid boxes first, obstacles last: where spans merge, the span added
@@ -150,6 +155,7 @@ class Bake {
 
   // Adds one blocked span per column from the box's bottom face to its top face.
   void FillSolidBox(rcHeightfield& solid, const glm::mat4& unitCubeToWorld) {
+    if (std::fabs(glm::determinant(unitCubeToWorld)) < 1e-9f) return;  // flat: its faces are enough
     glm::mat4 worldToCube = glm::inverse(unitCubeToWorld);
     Bounds footprint;
     for (int corner = 0; corner < 8; ++corner) {

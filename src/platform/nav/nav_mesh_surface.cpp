@@ -1,7 +1,5 @@
 #include "platform/nav/nav_mesh_surface.h"
 
-#include <chrono>
-
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/nav/nav_field_checks.h"
@@ -44,7 +42,6 @@ bool NavMeshSurface::BuildNavMesh() {
   built_ = true;
   if (!SettingsAreValid()) return false;
   NavigationSystem& system = Engine::Current().System<NavigationSystem>();
-  auto started = std::chrono::steady_clock::now();
   std::unique_ptr<NavMesh> mesh;
   try {
     mesh = NavMeshBuilder::Build(CollectSources(), settings());
@@ -52,8 +49,6 @@ bool NavMeshSurface::BuildNavMesh() {
     Log::Error("NavMeshSurface " + gameObject().path() + ": " + error.what() + "; the previous mesh is kept");
     return false;
   }
-  lastBuildMilliseconds_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (!mesh) {
     Log::Warning("NavMeshSurface " + gameObject().path() + ": no walkable ground to bake from");
     system.RemoveNavMesh(this);

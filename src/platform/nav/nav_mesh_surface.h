@@ -34,8 +34,6 @@ class NavMeshSurface : public Component {
   // Removes this surface's mesh.
   void RemoveData();
   bool hasBeenBuilt() const { return built_; }
-  // Wall-clock time of the last bake, milliseconds.
-  double lastBuildMilliseconds() const { return lastBuildMilliseconds_; }
 
   NavBuildSettings settings() const;
   // The geometry the next bake would use.
@@ -48,7 +46,6 @@ class NavMeshSurface : public Component {
   bool SettingsAreValid() const;
   NavigationSystem* system_ = nullptr;
   bool built_ = false;
-  double lastBuildMilliseconds_ = 0;
 };
 
 }  // namespace engine

@@ -37,7 +37,6 @@ class NavigationSystem : public EngineSystem {
   void RemoveSurface(NavMeshSurface& surface);
   void AddAgent(NavMeshAgent& agent);
   void RemoveAgent(NavMeshAgent& agent);
-  int agentCount() const { return static_cast<int>(agents_.size()); }
 
   bool RequestDestination(NavMeshAgent& agent, const Vector3& target);
   void ResetPath(NavMeshAgent& agent);
