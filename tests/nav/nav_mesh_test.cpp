@@ -7,6 +7,7 @@
 #include "nav/nav_test_scene.h"
 #include "platform/log/log.h"
 #include "platform/nav/nav_areas.h"
+#include "platform/physics/box_collider.h"
 
 using namespace engine;
 using navtest::NavTestScene;
@@ -229,6 +230,37 @@ INSTANTIATE_TEST_SUITE_P(
                       CollectCase{"layer_8_left_out", NavMeshSurface::CollectObjects::All, ~(1 << 8), true,
                                   false}),
     [](const auto& info) { return std::string(info.param.what); });
+
+struct ColliderCase {
+  const char* what;
+  bool collidersAsObstacles, isTrigger, moving;
+  bool blocks;
+};
+
+class ColliderObstacleTest : public ::testing::TestWithParam<ColliderCase> {};
+
+TEST_P(ColliderObstacleTest, StaticSolidBoxCollidersBlockWhenAsked) {
+  NavTestScene scene;
+  scene.AddGround("Ground", 20, 20);
+  auto& shed = scene.engine.scene().CreateGameObject("Shed");
+  shed.transform().SetPosition({0, 1, 0});
+  shed.transform().SetLocalScale({2, 1, 2});
+  auto& box = shed.AddComponent<BoxCollider>();
+  box.size = {2, 2, 2};  // 4 x 2 x 4 after the scale
+  box.isTrigger = GetParam().isTrigger;
+  box.moving = GetParam().moving;
+  scene.surface->collidersAsObstacles = GetParam().collidersAsObstacles;
+  ASSERT_TRUE(scene.Bake());
+  NavMeshHit hit;
+  EXPECT_EQ(NavMesh::SamplePosition({1.5f, 0, 1.5f}, 0.4f, NavMesh::AllAreas, hit), !GetParam().blocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colliders, ColliderObstacleTest,
+                         ::testing::Values(ColliderCase{"static_solid", true, false, false, true},
+                                           ColliderCase{"not_asked", false, false, false, false},
+                                           ColliderCase{"trigger", true, true, false, false},
+                                           ColliderCase{"moving", true, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct BadSettings {
   const char* what;

@@ -1,6 +1,7 @@
 #include "platform/nav/nav_build_input.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -29,7 +30,29 @@ std::vector<Vector2> ConvexHull(std::vector<Vector2> points) {
   return hull;
 }
 
+// Corners of the unit cube, index bits: x (1), y (2), z (4), and its twelve triangles.
+constexpr int kBoxTriangles[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                   2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+
 }  // namespace
+
+void NavBuildInput::AddTriangles(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                                 int area, float stepHeight) {
+  for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    AddTriangle(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], area);
+  if (area == kObstacle) AddCarvedVolume(vertices, stepHeight);
+}
+
+void NavBuildInput::AddBox(const glm::mat4& unitCubeToWorld, int area, float stepHeight) {
+  std::vector<Vector3> corners;
+  for (int i = 0; i < 8; ++i) {
+    glm::vec4 local{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1};
+    corners.push_back(Vector3(unitCubeToWorld * local));
+  }
+  if (area != kObstacle) AddSolidBox(unitCubeToWorld);
+  AddTriangles(corners, std::vector<int>(std::begin(kBoxTriangles), std::end(kBoxTriangles)), area,
+               stepHeight);
+}
 
 void NavBuildInput::AddCarvedVolume(const std::vector<Vector3>& points, float extendDown) {
   if (points.empty()) return;

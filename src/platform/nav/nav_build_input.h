@@ -39,6 +39,13 @@ class NavBuildInput {
   void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, int area) {
     triangles_.push_back({a, b, c, area});
   }
+  // Triangles by index into `vertices` (world space); an obstacle's also carve their outline from
+  // `stepHeight` below their lowest point up to their top.
+  void AddTriangles(const std::vector<Vector3>& vertices, const std::vector<int>& indices, int area,
+                    float stepHeight);
+  // The box that `unitCubeToWorld` makes of the cube [-0.5, 0.5]^3: walkable boxes offer their top
+  // and nothing inside; obstacle boxes block and carve.
+  void AddBox(const glm::mat4& unitCubeToWorld, int area, float stepHeight);
   void AddSolidBox(const glm::mat4& unitCubeToWorld) { solids_.push_back({unitCubeToWorld}); }
   // Carves the convex hull of the points' (x, z) between their lowest and highest y.
   void AddCarvedVolume(const std::vector<Vector3>& points, float extendDown);

@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 
@@ -32,12 +33,11 @@ class NavMeshSource : public Component {
   // A broken mesh is logged with the object's path and left out.
   void AppendTo(NavBuildInput& input, float stepHeight) const;
 
+  // The matrix that makes the unit cube (or square) a shape of `size` around `center` on `transform`.
+  static glm::mat4 UnitShapeToWorld(const Transform& transform, const Vector3& center, const Vector3& size);
+
  private:
-  std::vector<Vector3> WorldCorners() const;
   bool MeshIsValid() const;
-  void AppendBox(NavBuildInput& input, float stepHeight) const;
-  void AppendTriangles(NavBuildInput& input, const std::vector<Vector3>& world,
-                       const std::vector<int>& indices, float stepHeight) const;
 };
 
 }  // namespace engine

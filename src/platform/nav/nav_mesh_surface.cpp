@@ -6,8 +6,10 @@
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/physics/box_collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 
 namespace engine {
 
@@ -15,12 +17,23 @@ NavBuildSettings NavMeshSurface::settings() const {
   return {agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight, minRegionArea};
 }
 
+bool NavMeshSurface::InScope(const Component& component) const {
+  if (!component.enabled() || !(layerMask & (1 << component.gameObject().layer))) return false;
+  return collectObjects == CollectObjects::All || component.transform().IsChildOf(transform());
+}
+
 NavBuildInput NavMeshSurface::CollectSources() const {
   NavBuildInput input;
-  for (const NavMeshSource* source : gameObject().scene().FindObjectsOfType<NavMeshSource>()) {
-    if (!source->enabled() || !(layerMask & (1 << source->gameObject().layer))) continue;
-    if (collectObjects == CollectObjects::Children && !source->transform().IsChildOf(transform())) continue;
-    source->AppendTo(input, agentClimb);
+  Scene& scene = gameObject().scene();
+  for (const NavMeshSource* source : scene.FindObjectsOfType<NavMeshSource>())
+    if (InScope(*source)) source->AppendTo(input, agentClimb);
+  if (!collidersAsObstacles) return input;
+  for (const BoxCollider* box : scene.FindObjectsOfType<BoxCollider>()) {
+    if (!InScope(*box) || box->isTrigger || box->movesAsBody() ||
+        box->gameObject().GetComponent<NavMeshSource>())
+      continue;
+    input.AddBox(NavMeshSource::UnitShapeToWorld(box->transform(), box->center, box->size),
+                 NavBuildInput::kObstacle, agentClimb);
   }
   return input;
 }
@@ -87,6 +100,7 @@ VILLAGE_COMPONENT(NavMeshSurface, fields) {
       .Field("collectObjects", &NavMeshSurface::collectObjects,
              navfields::EnumBetween(Collect::All, Collect::Children))
       .Field("layerMask", &NavMeshSurface::layerMask)
+      .Field("collidersAsObstacles", &NavMeshSurface::collidersAsObstacles)
       .Field("buildOnStart", &NavMeshSurface::buildOnStart);
 }
 

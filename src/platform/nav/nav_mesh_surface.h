@@ -1,10 +1,11 @@
 #pragma once
 // Bakes the navigation mesh at run time from the NavMeshSource objects in the scene (all of them, or
 // those under this object) whose layer is in `layerMask`, with the authored agent size and voxel
-// settings. BuildNavMesh()/Rebuild() bake again at once: ground that has appeared becomes walkable,
-// new obstacles block, and the agents are re-seated on the new mesh. With `buildOnStart` the
-// surface is baked before the first navigation step after it is enabled, unless it was built
-// already. There is one mesh at a time: the surface baked last provides it.
+// settings. With `collidersAsObstacles`, static solid box colliders (not triggers, not moving) on
+// objects without a NavMeshSource block as obstacle boxes too. BuildNavMesh()/Rebuild() bake again at once:
+// ground that has appeared becomes walkable, new obstacles block, and the agents are re-seated on the new
+// mesh. With `buildOnStart` the surface is baked before the first navigation step after it is enabled, unless
+// it was built already. There is one mesh at a time: the surface baked last provides it.
 #include "platform/nav/nav_build_input.h"
 #include "platform/scene/component.h"
 
@@ -25,6 +26,7 @@ class NavMeshSurface : public Component {
   float minRegionArea = 2.0f;
   CollectObjects collectObjects = CollectObjects::All;
   int layerMask = -1;
+  bool collidersAsObstacles = false;
   bool buildOnStart = true;
 
   // Bakes now. False (with the reason logged) when nothing walkable was found or the bake failed;
@@ -44,6 +46,7 @@ class NavMeshSurface : public Component {
 
  private:
   bool SettingsAreValid() const;
+  bool InScope(const Component& component) const;
   NavigationSystem* system_ = nullptr;
   bool built_ = false;
 };
