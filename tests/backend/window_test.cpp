@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "backend/window/game_window.h"
+#include "backend/window/sdl_input.h"
+#include "backend/window_fixture.h"
+#include "platform/input/input.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/screen.h"
+
+namespace backend {
+namespace {
+
+TEST(ParseSizeTest, AcceptsWidthByHeightOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"x960", false, 0, 0},
+      {"540x", false, 0, 0},       {"540*960", false, 0, 0},        {"0x960", false, 0, 0},
+      {"-5x10", false, 0, 0},      {"540x960x2", false, 0, 0},      {"99999x10", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int width = 0, height = 0;
+    EXPECT_EQ(ParseSize(c.text, width, height), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(width, c.width) << c.text;
+    EXPECT_EQ(height, c.height) << c.text;
+  }
+}
+
+// What a component saw during its Update.
+class Probe : public engine::Component {
+ public:
+  engine::Vector3 mouse{0};
+  bool buttonDown = false, keyW = false;
+  std::vector<bool> pauses;
+  void Update() override {
+    mouse = engine::Input::mousePosition();
+    buttonDown = engine::Input::GetMouseButtonDown(0);
+    keyW = engine::Input::GetKey(engine::KeyCode::W);
+  }
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+TEST(SdlInputTest, MouseIsFlippedToALowerLeftOriginAndScaledToPixels) {
+  engine::Engine engine;
+  Probe& probe = engine.scene().CreateGameObject("Probe").AddComponent<Probe>();
+  SdlInput input;
+  input.SetSizes(540, 960, 1080, 1920);  // a high-density screen: two pixels per window unit
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = 100;
+  event.button.y = 160;
+  EXPECT_TRUE(input.Feed(event));
+  engine.RunFrames(1);
+  EXPECT_TRUE(probe.buttonDown);
+  EXPECT_EQ(probe.mouse, engine::Vector3(200, 1920 - 320, 0));
+}
+
+TEST(SdlInputTest, FingersBecomeTouchesAndKeysKeyCodes) {
+  engine::Engine engine;
+  Probe& probe = engine.scene().CreateGameObject("Probe").AddComponent<Probe>();
+  SdlInput input;
+  input.SetSizes(540, 960, 540, 960);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  input.Feed(finger);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_W;
+  input.Feed(key);
+  engine.RunFrames(1);
+  EXPECT_TRUE(probe.buttonDown);
+  EXPECT_EQ(probe.mouse, engine::Vector3(270, 720, 0));
+  EXPECT_TRUE(probe.keyW);
+  struct Case {
+    SDL_Scancode scancode;
+    engine::KeyCode key;
+  };
+  for (Case c : {Case{SDL_SCANCODE_A, engine::KeyCode::A}, Case{SDL_SCANCODE_C, engine::KeyCode::C},
+                 Case{SDL_SCANCODE_UP, engine::KeyCode::UpArrow}, Case{SDL_SCANCODE_0, engine::KeyCode::Alpha0},
+                 Case{SDL_SCANCODE_9, engine::KeyCode::Alpha9}, Case{SDL_SCANCODE_F12, engine::KeyCode::F12}})
+    EXPECT_EQ(SdlInput::KeyFor(c.scancode), c.key);
+}
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = testing::OpenHiddenWindow(engine, 400, 700, &failure);
+    if (!window) GTEST_SKIP() << "no GL window here: " << failure;
+  }
+  void Push(Uint8 windowEvent) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = windowEvent;
+    SDL_PushEvent(&event);
+  }
+  engine::Engine engine;
+  std::string failure;
+  std::unique_ptr<GameWindow> window;
+};
+
+TEST_F(GameWindowTest, ScreenTakesTheWindowsPixelSize) {
+  EXPECT_EQ(engine::Screen::width(), window->pixelWidth());
+  EXPECT_EQ(engine::Screen::height(), window->pixelHeight());
+  EXPECT_GT(window->pixelWidth(), 0);
+  EXPECT_FALSE(window->contextDescription().empty());
+}
+
+TEST_F(GameWindowTest, FocusLossPausesAndRegainResumesOnce) {
+  Probe& probe = engine.scene().CreateGameObject("Probe").AddComponent<Probe>();
+  Push(SDL_WINDOWEVENT_FOCUS_LOST);
+  Push(SDL_WINDOWEVENT_FOCUS_LOST);
+  window->PumpEvents();
+  EXPECT_TRUE(engine.applicationPaused());
+  Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+  window->PumpEvents();
+  EXPECT_FALSE(engine.applicationPaused());
+  EXPECT_EQ(probe.pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(GameWindowTest, ClosingEndsTheLoop) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(window->Run(5), 0);
+}
+
+TEST(GameWindowSafeAreaTest, SimulatedInsetsShrinkTheSafeArea) {
+  engine::Engine engine;
+  if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowOptions options;
+  options.hidden = true;
+  options.width = 540;
+  options.height = 960;
+  options.safeAreaTop = 60;
+  options.safeAreaBottom = 30;
+  std::unique_ptr<GameWindow> window;
+  try {
+    window = std::make_unique<GameWindow>(engine, options);
+  } catch (const WindowError& error) {
+    GTEST_SKIP() << error.what();
+  }
+  EXPECT_EQ(engine::Screen::safeArea(), engine::Rect(0, 30, 540, 960 - 90));
+}
+
+}  // namespace
+}  // namespace backend
