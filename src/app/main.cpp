@@ -13,6 +13,7 @@
 #include "platform/attribution/collector_address.h"
 #include "platform/attribution/outbox_listing.h"
 #include "app/run_options.h"
+#include "app/window_runner.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot, "render the last frame into this PNG file");
   cli.add_option("--size", size, "window size WxH (default 540x960)");
   cli.add_flag("--quiet", options.quiet, "print no summary");
+  cli.add_option("--safe-area-top", options.safeAreaTop, "simulated notch height in pixels")->check(CLI::NonNegativeNumber);
+  cli.add_option("--safe-area-bottom", options.safeAreaBottom, "simulated gesture-bar height in pixels")
+      ->check(CLI::NonNegativeNumber);
   std::string collector;
   cli.add_option("--collector", collector,
                  "attribution collector address (https://..., or http:// to loopback; default: "
@@ -113,6 +117,8 @@ int main(int argc, char** argv) {
     engine::attribution::AttributionSdk::ResetDefault(std::chrono::seconds(2));
     return code;
   }
+  // A screenshot needs no display: render off-screen.
+  if (!options.screenshot.empty() && !HasDisplay()) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "village: no display found. Run headless instead, for example:\n"
@@ -120,6 +126,5 @@ int main(int argc, char** argv) {
                  "or start a display (xvfb-run -a village), or set SDL_VIDEODRIVER=offscreen.\n");
     return 1;
   }
-  std::fprintf(stderr, "village: the window is not available in this build yet; use --headless\n");
-  return 1;
+  return app::RunWindowed(options);
 }

@@ -17,6 +17,8 @@ struct RunOptions {
   int width = 540;
   int height = 960;
   bool quiet = false;
+  int safeAreaTop = 0;  // simulated screen insets in pixels (notched screens)
+  int safeAreaBottom = 0;
 };
 
 std::string DefaultScenePath();

@@ -1,0 +1,68 @@
+#include "app/session.h"
+
+#include <cstdio>
+
+#include "platform/scene/scene_loader.h"
+#include "platform/storage/data_folder.h"
+
+namespace app {
+
+std::string DefaultScenePath() {
+  return engine::Resources::AssetsDir() + "/scenes/village.json";
+}
+
+engine::EngineOptions Session::EngineOptionsFor(const RunOptions& options) {
+  engine::EngineOptions engineOptions;
+  engineOptions.seed = options.seed;
+  return engineOptions;
+}
+
+Session::Session(const RunOptions& options)
+    : options_(options),
+      engine_(EngineOptionsFor(options)),
+      scenePath_(options.scene.empty() ? DefaultScenePath() : options.scene) {}
+
+int Session::Load() {
+  try {
+    engine::SceneLoader::LoadScene(engine_, scenePath_);
+  } catch (const engine::SceneFileError& error) {
+    std::fprintf(stderr, "village: %s\n", error.what());
+    return 2;
+  }
+  if (!options_.inputFile.empty()) {
+    try {
+      timeline_ = InputTimeline::Load(options_.inputFile);
+    } catch (const InputTimelineError& error) {
+      std::fprintf(stderr, "village: %s\n", error.what());
+      return 2;
+    }
+  }
+  return 0;
+}
+
+void Session::Frame(float delta) {
+  if (timeline_) timeline_->FeedFrame(engine_.clock().unscaledTime);
+  engine_.Frame(delta);
+}
+
+int Session::FramesToRun(double defaultSeconds, float step) const {
+  if (options_.frames > 0) return options_.frames;
+  double seconds = options_.seconds > 0 ? options_.seconds : defaultSeconds;
+  return seconds > 0 ? static_cast<int>(seconds / step + 0.5) : 0;
+}
+
+void Session::PrintSummary() const {
+  if (options_.quiet) return;
+  const engine::Engine::Clock& clock = const_cast<engine::Engine&>(engine_).clock();
+  std::printf("scene: %s\n", scenePath_.c_str());
+  std::printf("data folder: %s\n", engine::DataFolder::Path().c_str());
+  std::printf("frames: %llu, game time: %.2f s, real time: %.2f s\n",
+              static_cast<unsigned long long>(clock.frameCount), clock.time, clock.unscaledTime);
+  std::printf("objects: %zu, running routines: %zu\n",
+              const_cast<engine::Engine&>(engine_).scene().objectCount(),
+              const_cast<engine::Engine&>(engine_).routines().count());
+  std::printf("log: %zu warnings, %zu errors\n", capture_.Texts(engine::LogLevel::Warning).size(),
+              capture_.Texts(engine::LogLevel::Error).size());
+}
+
+}  // namespace app

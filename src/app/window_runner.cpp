@@ -1,0 +1,94 @@
+#include "app/window_runner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "app/session.h"
+#include "backend/audio/sdl_audio_device.h"
+#include "backend/render/render_system.h"
+#include "backend/window/game_window.h"
+#include "platform/audio/audio_system.h"
+#include "platform/loop/time.h"
+
+namespace app {
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+
+backend::WindowOptions WindowOptionsFor(const RunOptions& options) {
+  backend::WindowOptions windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.hidden = !options.screenshot.empty();
+  windowOptions.safeAreaTop = options.safeAreaTop;
+  windowOptions.safeAreaBottom = options.safeAreaBottom;
+  return windowOptions;
+}
+
+// Renders the requested frames on the fixed clock, drawing only the last, and saves it.
+int TakeScreenshot(Session& session, backend::GameWindow& window, const std::string& path) {
+  auto& render = session.engine().System<backend::RenderSystem>();
+  int frames = std::max(1, session.FramesToRun(0, kFixedStep));
+  window.PumpEvents();
+  render.SetDrawing(false);
+  for (int i = 0; i < frames - 1; ++i) session.Frame(kFixedStep);
+  render.SetDrawing(true);
+  session.Frame(kFixedStep);
+  if (!window.SaveScreenshot(path)) return 1;
+  std::printf("screenshot: %s (%d x %d, %s)\n", path.c_str(), window.pixelWidth(), window.pixelHeight(),
+              window.contextDescription().c_str());
+  return 0;
+}
+
+// Real-clock frames until the window closes, paced to the target frame rate.
+void PlayInWindow(Session& session, backend::GameWindow& window) {
+  int limit = session.FramesToRun(0, kFixedStep);
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t previous = SDL_GetPerformanceCounter();
+  for (int frame = 0; limit == 0 || frame < limit; ++frame) {
+    if (!window.PumpEvents() || session.engine().quitRequested) break;
+    uint64_t now = SDL_GetPerformanceCounter();
+    float delta =
+        frame == 0 ? kFixedStep : static_cast<float>(static_cast<double>(now - previous) / frequency);
+    previous = now;
+    session.Frame(delta);
+    int fps = session.engine().targetFrameRate > 0 ? session.engine().targetFrameRate : 60;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    double budget = 1.0 / fps;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+  }
+}
+
+}  // namespace
+
+int RunWindowed(const RunOptions& options) {
+  Session session(options);
+  try {
+    backend::GameWindow window(session.engine(), WindowOptionsFor(options));
+    if (int code = session.Load()) return code;
+    if (!options.screenshot.empty()) {
+      int code = TakeScreenshot(session, window, options.screenshot);
+      session.PrintSummary();
+      return code;
+    }
+    engine::SdlAudioDevice audio;
+    auto& audioSystem = session.engine().System<engine::AudioSystem>();
+    if (audio.Open()) audioSystem.SetOutput(audio.mixer());
+    PlayInWindow(session, window);
+    audioSystem.SetOutput(nullptr);
+    audio.Close();
+    session.PrintSummary();
+  } catch (const backend::WindowError& error) {
+    std::fprintf(stderr, "village: cannot open the window: %s\n(run headless with --headless)\n",
+                 error.what());
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "village: the run failed: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app
