@@ -67,7 +67,8 @@ CollisionFlags CharacterMover::Move(const Vector3& motion) {
   bool steppedOntoSteep = false;
   Vector3 end = MoveFrom(from, motion, true, flags, steppedOntoSteep);
   if (steppedOntoSteep) {
-    // A lift that only put the capsule on a slope it may not walk is taken back.
+    // A lift that only put the capsule on a slope it may not walk, or higher than its step offset, is
+    // taken back.
     flags = CollisionFlags::None;
     end = MoveFrom(from, motion, false, flags, steppedOntoSteep);
   }
@@ -93,8 +94,9 @@ Vector3 CharacterMover::MoveFrom(const Vector3& start, const Vector3& motion, bo
   float lifted = 0;
   if (up > kTiny) {
     float travelled = up;
-    if (auto hit = queries.Sweep(shape, position, position + kUp * up, transform())) {
-      travelled = std::max(0.0f, hit->fraction * up - skinWidth);
+    float reach = up + skinWidth;
+    if (auto hit = queries.Sweep(shape, position, position + kUp * reach, transform())) {
+      travelled = std::clamp(hit->fraction * reach - skinWidth, 0.0f, up);
       if (rise > 0) flags |= CollisionFlags::Above;
     }
     position += kUp * travelled;
@@ -102,7 +104,8 @@ Vector3 CharacterMover::MoveFrom(const Vector3& start, const Vector3& motion, bo
   }
 
   // Across: slide along walls.
-  position = Slide(position, horizontal, true, flags);
+  float stepTop = start.y - Dims(physics::PoseOf(transform()).scale)[1] * 0.5f + stepOffset + kTiny;
+  position = Slide(position, horizontal, true, stepTop, flags);
 
   // Down: the requested drop plus the lift, with a short probe below so that standing still on the
   // ground still counts as grounded.
@@ -113,13 +116,15 @@ Vector3 CharacterMover::MoveFrom(const Vector3& start, const Vector3& motion, bo
     float drop = std::clamp(hit->fraction * probe - skinWidth, 0.0f, down);
     position -= kUp * drop;
     flags |= CollisionFlags::Below;
-    bool walkable = hit->normal.y >= cosSlopeLimit();
+    bool walkable = CanStandOn(hit->point, hit->normal);
+    // A lift may only put the mover on walkable ground no higher than its step offset.
+    if (lifted > 0 && position.y > start.y + kTiny && (!walkable || hit->point.y > stepTop))
+      steppedOntoSteep = true;
     if (!walkable) {
-      if (lifted > 0 && position.y > start.y + kTiny) steppedOntoSteep = true;
       // Falling onto a steep slope: the rest of the fall slides down along it.
       Vector3 rest = -kUp * (down - drop);
       Vector3 along = rest - hit->normal * glm::dot(rest, hit->normal);
-      if (motion.y < 0) position = Slide(position, along, false, flags);
+      if (motion.y < 0) position = Slide(position, along, false, 0, flags);
     }
   } else {
     position -= kUp * down;
@@ -127,7 +132,8 @@ Vector3 CharacterMover::MoveFrom(const Vector3& start, const Vector3& motion, bo
   return position;
 }
 
-Vector3 CharacterMover::Slide(Vector3 position, Vector3 motion, bool walking, CollisionFlags& flags) {
+Vector3 CharacterMover::Slide(Vector3 position, Vector3 motion, bool walking, float stepTop,
+                              CollisionFlags& flags) {
   PhysicsQueries& queries = world()->queries();
   const auto& shape = static_cast<const btConvexShape&>(*bulletShape());
   Vector3 remaining = motion;
@@ -136,14 +142,18 @@ Vector3 CharacterMover::Slide(Vector3 position, Vector3 motion, bool walking, Co
     float length = glm::length(remaining);
     if (length < kTiny) break;
     Vector3 direction = remaining / length;
-    auto hit = queries.Sweep(shape, position, position + remaining, transform());
+    // Looking a skin further than the motion keeps the mover a skin away from what it meets.
+    float reach = length + skinWidth;
+    auto hit = queries.Sweep(shape, position, position + direction * reach, transform());
     if (!hit) {
       position += remaining;
       break;
     }
-    float advance = std::max(0.0f, hit->fraction * length - skinWidth);
+    // Back off so that the gap along the surface's normal is a skin.
+    float facing = std::max(-glm::dot(hit->normal, direction), 0.2f);
+    float advance = std::clamp(hit->fraction * reach - skinWidth / facing, 0.0f, length);
     position += direction * advance;
-    bool walkable = hit->normal.y >= cosSlopeLimit();
+    bool walkable = hit->normal.y >= cosSlopeLimit() && (!walking || hit->point.y <= stepTop);
     flags |= walkable ? CollisionFlags::Below : CollisionFlags::Sides;
     // Walking, a wall counts as upright, so that the mover slides along it rather than up it.
     Vector3 plane = hit->normal;
@@ -161,6 +171,16 @@ Vector3 CharacterMover::Slide(Vector3 position, Vector3 motion, bool walking, Co
     remaining = slid;
   }
   return position;
+}
+
+bool CharacterMover::CanStandOn(const Vector3& point, const Vector3& normal) {
+  if (normal.y >= cosSlopeLimit()) return true;
+  Vector3 inward(-normal.x, 0, -normal.z);
+  if (glm::length(inward) < 1e-4f) return false;
+  // Look straight down just inside the touched point: an edge has flat ground there.
+  Vector3 from = point + glm::normalize(inward) * 0.02f + kUp * 0.05f;
+  auto ground = world()->queries().RaycastExcept(from, -kUp, 0.1f, transform());
+  return ground && ground->normal.y >= cosSlopeLimit();
 }
 
 Vector3 CharacterMover::Depenetrate(Vector3 position) {

@@ -53,7 +53,11 @@ class CharacterMover : public Collider {
   Vector3 MoveFrom(const Vector3& start, const Vector3& motion, bool allowStep, CollisionFlags& flags,
                    bool& steppedOntoSteep);
   Vector3 Depenetrate(Vector3 position);
-  Vector3 Slide(Vector3 position, Vector3 motion, bool walking, CollisionFlags& flags);
+  // Whether the mover may stand where a downward sweep touched: on a walkable surface, or on the
+  // edge of one (a rounded capsule meets ledge edges at a slant).
+  bool CanStandOn(const Vector3& point, const Vector3& normal);
+  // Walking, surfaces touched above `stepTop` are walls whatever their slope (ledge edges).
+  Vector3 Slide(Vector3 position, Vector3 motion, bool walking, float stepTop, CollisionFlags& flags);
   float cosSlopeLimit() const;
 
   CollisionFlags flags_ = CollisionFlags::None;

@@ -85,10 +85,7 @@ std::shared_ptr<physics::TriangleMesh> MeshCollider::BuildMesh() const {
   std::vector<Vector3> points;
   MeshData(points, built->indices);
   std::string place = "MeshCollider on \"" + gameObject().path() + "\"";
-  if (built->indices.size() < 3) {
-    Log::Warning(place + ": no triangles; it collides with nothing");
-    return built;
-  }
+  if (built->indices.size() < 3) return built;  // nothing to collide with (yet)
   size_t usable = built->indices.size() - built->indices.size() % 3;
   built->indices.resize(usable);
   for (size_t i = 0; i < usable; ++i) {

@@ -4,8 +4,9 @@
 // "plane" (10 × 10 at y = 0, facing up), "quad" (1 × 1 in the XY plane, facing -Z) or "box" (a unit
 // cube). Meshes are hollow: a ray or a sweep that starts inside one still hits its faces.
 //
-// A mesh whose indices point past its vertices, or that has no triangles, collides with nothing
-// and says so in the log. Call Rebuild() after changing the mesh of an enabled collider in code.
+// A mesh without triangles collides with nothing; so does one whose indices point past its
+// vertices, which is logged as an error naming the object. Call Rebuild() after changing the mesh of an
+// enabled collider in code.
 #include <string>
 #include <vector>
 

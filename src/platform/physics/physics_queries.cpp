@@ -66,6 +66,17 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   int layerMask;
 };
 
+struct ClosestRayExcept : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRayExcept(const btVector3& from, const btVector3& to, const Transform& owner)
+      : ClosestRayResultCallback(from, to), owner(&owner) {
+    QueryFilter(*this);
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ClosestRayResultCallback::needsCollision(proxy) && !OnOwner(proxy, owner);
+  }
+  const Transform* owner;
+};
+
 // Every collider the ray meets, once each at its nearest hit.
 struct AllRays : btCollisionWorld::RayResultCallback {
   AllRays(const btVector3& from, const btVector3& to, int mask) : from(from), to(to), layerMask(mask) {
@@ -209,6 +220,17 @@ std::optional<RaycastHit> PhysicsQueries::Raycast(const Vector3& origin, const V
   if (!callback.hasHit()) return std::nullopt;
   return RaycastHit{ToGlm(callback.m_hitPointWorld), FacingCaster(ToGlm(callback.m_hitNormalWorld), dir),
                     callback.m_closestHitFraction * reach, ColliderOf(callback.m_collisionObject)};
+}
+
+std::optional<RaycastHit> PhysicsQueries::RaycastExcept(const Vector3& origin, const Vector3& direction,
+                                                        float maxDistance, const Transform& owner) const {
+  Vector3 dir = glm::normalize(direction);
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+  ClosestRayExcept callback(from, to, owner);
+  world_.rayTest(from, to, callback);
+  if (!callback.hasHit()) return std::nullopt;
+  return RaycastHit{ToGlm(callback.m_hitPointWorld), FacingCaster(ToGlm(callback.m_hitNormalWorld), dir),
+                    callback.m_closestHitFraction * maxDistance, ColliderOf(callback.m_collisionObject)};
 }
 
 std::vector<RaycastHit> PhysicsQueries::RaycastAll(const Vector3& origin, const Vector3& direction,

@@ -46,6 +46,9 @@ class PhysicsQueries {
   };
   std::optional<SweepHit> Sweep(const btConvexShape& shape, const Vector3& from, const Vector3& to,
                                 const Transform& owner) const;
+  // A ray against solid colliders other than those on `owner` and below it.
+  std::optional<RaycastHit> RaycastExcept(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                          const Transform& owner) const;
   // Solid colliders (not on `owner` or below it) that `object` sinks into: direction out and depth.
   struct Penetration {
     Vector3 normal{0};
