@@ -117,6 +117,26 @@ TEST_F(WalledField, ReachesFullSpeedAtItsAccelerationAndNoFaster) {
   EXPECT_NEAR(fastest, 6.0f, 0.05f);
 }
 
+TEST(NavFrameStepTest, LongFramesMoveAgentsAsFarAsShortOnes) {
+  // The same second of walking in 60 frames and in 4 frames of a quarter second.
+  Vector3 reached[2];
+  for (int run = 0; run < 2; ++run) {
+    NavTestScene scene;
+    scene.AddGround("Ground", 30, 30);
+    ASSERT_TRUE(scene.Bake());
+    auto& agent = scene.AddAgent("Walker", {-10, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({10, 0, 0}));
+    scene.engine.RunFrames(1);
+    if (run == 0)
+      scene.engine.RunFrames(60);
+    else
+      scene.engine.RunFrames(4, 0.25f);
+    reached[run] = agent.transform().position();
+  }
+  EXPECT_GT(reached[0].x, -7.5f);
+  EXPECT_NEAR(reached[1].x, reached[0].x, 0.15f);
+}
+
 TEST_F(WalledField, StoppedAgentWaitsAndGoesOnWhenReleased) {
   auto& agent = scene.AddAgent("Walker", start);
   ASSERT_TRUE(agent.SetDestination(goal));

@@ -238,10 +238,13 @@ void NavigationSystem::Step(float deltaTime) {
   FollowMovedTransforms();
   PlanPaths();
   if (deltaTime <= 0) return;
-  float step = std::min(deltaTime, kMaxStep);
-  PrepareStep();
-  crowd_->Update(step);
-  ReadBack(step);
+  int substeps = std::min(static_cast<int>(std::ceil(deltaTime / kMaxStep)), kMaxSubsteps);
+  float step = std::min(deltaTime / substeps, kMaxStep);
+  for (int i = 0; i < substeps; ++i) {
+    PrepareStep();
+    crowd_->Update(step);
+    ReadBack(step);
+  }
 }
 
 void NavigationSystem::BuildWaitingSurfaces() {

@@ -2,8 +2,9 @@
 // Owns the navigation mesh and the Detour crowd, and moves the agents once per frame (before the
 // components' Update). Each step: surfaces waiting for their first bake are baked, agents not yet on
 // the mesh are placed, agents whose transform was moved by someone else follow it, requested paths
-// are planned, then the crowd advances by the frame's game time (at most kMaxStep, so a long frame
-// slows agents down instead of scattering them) and the results go to the transforms.
+// are planned, then the crowd advances by the frame's game time and the results go to the
+// transforms. The crowd never takes a step longer than kMaxStep, which would scatter the agents: a
+// long frame is split into up to kMaxSubsteps steps, and beyond that the agents fall behind.
 //
 // A new mesh (a rebuild) re-seats every agent at its current position and re-plans its path, so
 // agents keep walking across a rebuild.
@@ -23,6 +24,7 @@ class NavMeshSurface;
 class NavigationSystem : public EngineSystem {
  public:
   static constexpr float kMaxStep = 0.1f;
+  static constexpr int kMaxSubsteps = 4;
 
   NavigationSystem();
   ~NavigationSystem() override;
