@@ -66,6 +66,9 @@ class GameWindow {
   void RunFixedFrames(int frames, float step = 1.0f / 60.0f);
   // Draws the current state now.
   void Draw();
+  // Shows the frame drawn last (swaps buffers; nothing for hidden windows). Call it after each
+  // engine frame when driving the engine yourself instead of through Frame() or Run().
+  void Present();
   // Draws the current state and writes it as a PNG; false with a logged error naming the file.
   bool SaveScreenshot(const std::string& path);
 
@@ -82,7 +85,6 @@ class GameWindow {
   void UpdateSizes();
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void SetPaused(bool paused);
-  void Present();
   void PaceFrame(uint64_t frameStart);
 
   engine::Engine& engine_;
