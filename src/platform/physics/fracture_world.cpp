@@ -36,6 +36,7 @@ struct FractureWorld::Flying {
 };
 
 struct FractureWorld::Ground {
+  Ref<Collider> collider;
   uint64_t serial;
   std::shared_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> body;
@@ -66,8 +67,9 @@ std::vector<Fragment*> FractureWorld::Burst(GameObject& body, const FractureOpti
   Bounds bounds = fracture::BoundsOf(parts);
   std::vector<Bounds> cells =
       fracture::Cells(bounds, std::clamp(options.fragmentCount, 1, FractureOptions::kMaxFragments));
-  BorrowGround(bounds, body);
   Hide(body, options);
+  DropLeftGround();
+  BorrowGround(bounds, body);
   std::vector<Fragment*> spawned;
   spawned.reserve(cells.size());
   for (const Bounds& cell : cells)
@@ -81,6 +83,15 @@ void FractureWorld::Hide(GameObject& body, const FractureOptions& options) {
     return;
   }
   for (Renderer* renderer : body.GetComponentsInChildren<Renderer>(true)) renderer->SetEnabled(false);
+}
+
+void FractureWorld::DropLeftGround() {
+  std::erase_if(ground_, [&](const auto& ground) {
+    Collider* collider = ground->collider.get();
+    if (collider && collider->serial() == ground->serial) return false;
+    world_->removeRigidBody(ground->body.get());
+    return true;
+  });
 }
 
 void FractureWorld::BorrowGround(const Bounds& area, const GameObject& body) {
@@ -103,6 +114,7 @@ void FractureWorld::BorrowGround(const Bounds& area, const GameObject& body) {
     if (std::any_of(ground_.begin(), ground_.end(), [&](const auto& g) { return g->serial == serial; }))
       continue;
     auto ground = std::make_unique<Ground>();
+    ground->collider = collider;
     ground->serial = serial;
     ground->shape = collider->bulletShape();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, ground->shape.get());
@@ -172,6 +184,7 @@ void FractureWorld::OnFixedStep(float fixedDeltaTime) {
     ground_.clear();
     return;
   }
+  DropLeftGround();
   world_->stepSimulation(fixedDeltaTime, 1, fixedDeltaTime);
   std::vector<Fragment*> expired;
   for (auto& flying : flying_) {

@@ -2,7 +2,8 @@
 // Simulates burst fragments as Bullet rigid boxes in a dynamics world of their own, with gravity and
 // ground contact. The ground is borrowed from the physics world when a burst happens: the static
 // solid colliders around the burst are mirrored as fixed bodies (where they are at that moment) for
-// as long as fragments fly. Fragments neither block nor trigger anything in the physics world.
+// as long as fragments fly, or until their collider leaves the physics world. Fragments neither block nor
+// trigger anything in the physics world.
 //
 // Each fixed step: advance the simulation, place every fragment's object where its body is, age it,
 // shrink it while it fades and destroy its object once its lifetime is over.
@@ -51,6 +52,7 @@ class FractureWorld : public EngineSystem {
   struct Flying;
   struct Ground;
   void BorrowGround(const Bounds& area, const GameObject& body);
+  void DropLeftGround();
   void Hide(GameObject& body, const FractureOptions& options);
   Fragment& Spawn(const GameObject& body, const Bounds& cell, const Vector3& burstCenter, const Color& color,
                   const FractureOptions& options);
