@@ -6,6 +6,7 @@
 
 #include "platform/anim/animation_event_receiver.h"
 #include "platform/anim/animator.h"
+#include "platform/anim/pose_rig.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/loop/time.h"
@@ -174,6 +175,30 @@ TEST(AnimatorPoseTest, ExpressionsDriveTheirOwnChannel) {
     EXPECT_EQ(engine::AnimatorPose::Of(c.motion, 0.3).*c.channel, 1) << static_cast<int>(c.motion);
     EXPECT_EQ(engine::AnimatorPose::Of(AnimatorMotion::Idle, 0.3).*c.channel, 0);
   }
+}
+
+TEST_F(AnimatorTest, RigShowsThePoseOnThePartsAndReturnsThemToRest) {
+  auto& rig = figure.AddComponent<engine::PoseRig>();
+  auto& body = engine.scene().CreateGameObject("Body", &figure.transform());
+  auto& arm = engine.scene().CreateGameObject("RightArm", &body.transform());
+  arm.transform().SetLocalPosition({0.3f, 1.2f, 0});
+  rig.body.Reset(&body.transform());
+  rig.rightArm.Reset(&arm.transform());
+  engine.RunFrames(1);
+
+  animator.SetLayerWeight(1, 1);
+  engine.RunSeconds(0.2);  // the working arm is raised
+  EXPECT_EQ(arm.transform().localPosition(), engine::Vector3(0.3f, 1.2f, 0))
+      << "limbs turn about their origin";
+  EXPECT_GT(engine::math::Angle(arm.transform().localRotation(), engine::Quaternion(1, 0, 0, 0)), 20);
+
+  animator.SetLayerWeight(1, 0);
+  animator.layers[0].states[0].motion = AnimatorMotion::Still;
+  animator.Play("Run");
+  animator.Play("Idle");
+  engine.RunSeconds(0.5);
+  EXPECT_LT(engine::math::Angle(arm.transform().localRotation(), engine::Quaternion(1, 0, 0, 0)), 0.01f);
+  EXPECT_EQ(body.transform().localPosition(), engine::Vector3(0));
 }
 
 }  // namespace
