@@ -27,7 +27,8 @@ struct VillageScene {
   std::string folder;
 
   VillageScene() {
-    folder = (std::filesystem::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()))).string();
+    folder =
+        (std::filesystem::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(folder);
     engine::DataFolder::Set(folder);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);

@@ -26,11 +26,21 @@ namespace {
 struct V2 {
   float x, y;
 };
-V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
-float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-float Length(V2 a) { return std::sqrt(Dot(a, a)); }
+V2 operator-(V2 a, V2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+V2 operator+(V2 a, V2 b) {
+  return {a.x + b.x, a.y + b.y};
+}
+V2 operator*(V2 a, float s) {
+  return {a.x * s, a.y * s};
+}
+float Dot(V2 a, V2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+float Length(V2 a) {
+  return std::sqrt(Dot(a, a));
+}
 
 struct Rgba {
   float r, g, b, a;
@@ -73,7 +83,7 @@ Shape Polygon(std::vector<V2> points) {
       V2 e = points[j] - points[i], w = p - points[i];
       V2 b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
       d = std::min(d, Dot(b, b));
-      bool c1 = p.y >= points[i].y, c2 = p.y < points[j].y, c3 = e.x * w.y > e.y * w.x;
+      bool c1 = p.y >= points[i].y, c2 = p.y<points[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
@@ -103,7 +113,8 @@ Shape Ring(V2 centre, float radius, float width) {
 
 class Picture {
  public:
-  Picture(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height, {0, 0, 0, 0}) {}
+  Picture(int width, int height)
+      : width_(width), height_(height), pixels_(size_t(width) * height, {0, 0, 0, 0}) {}
 
   // Paints `colour` where the shape covers the pixel (antialiased over one pixel), optionally with a
   // vertical gradient from `colour` at the top to `bottom` at the bottom.
@@ -165,7 +176,8 @@ class Picture {
       int advance, bearing;
       stbtt_GetCodepointHMetrics(&font, text[i], &advance, &bearing);
       textWidth += advance * scale;
-      if (i + 1 < text.size()) textWidth += stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1]) * scale;
+      if (i + 1 < text.size())
+        textWidth += stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1]) * scale;
     }
     float baseline = centre.y + (ascent + descent) * scale / 2;
     auto draw = [&](float dx, float dy, Rgba c) {
@@ -278,7 +290,8 @@ Picture Cabbage() {
 
 Picture Carrot() {
   Picture p(128, 128);
-  Shape leaves = Union(Capsule({64, 30}, {52, 8}, 7), Union(Capsule({64, 30}, {70, 4}, 7), Capsule({64, 30}, {86, 12}, 6)));
+  Shape leaves = Union(Capsule({64, 30}, {52, 8}, 7),
+                       Union(Capsule({64, 30}, {70, 4}, 7), Capsule({64, 30}, {86, 12}, 6)));
   p.Outlined(leaves, Hex(0x4caf3a), kInk, 4);
   Shape body = Grow(Polygon({{40, 34}, {88, 34}, {66, 122}}), 6);
   p.Outlined(body, Hex(0xf57c1f), kInk, 5);
@@ -395,9 +408,11 @@ int main(int argc, char** argv) {
 
   std::string fontPath = engine::Resources::AssetsDir() + "/fonts/DejaVuSans-Bold.ttf";
   std::ifstream fontFile(fontPath, std::ios::binary);
-  std::vector<unsigned char> fontData((std::istreambuf_iterator<char>(fontFile)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> fontData((std::istreambuf_iterator<char>(fontFile)),
+                                      std::istreambuf_iterator<char>());
   stbtt_fontinfo font;
-  if (fontData.empty() || !stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0))) {
+  if (fontData.empty() ||
+      !stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0))) {
     std::cerr << fontPath << ": cannot read the font\n";
     return 2;
   }
@@ -426,7 +441,8 @@ int main(int argc, char** argv) {
       {"ui/JoystickHandle", JoystickHandle},
       {"ui/Panel", Panel},
       {"ui/Circle", [] { return Disc(128, kWhite); }},
-      {"ui/CircleOutline", [] {
+      {"ui/CircleOutline",
+       [] {
          Picture p(256, 256);
          p.Fill(Ring({128, 128}, 118, 12), kWhite);
          return p;

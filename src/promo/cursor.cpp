@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kCenterSprite = "CenterCircle";
 }
 
-void Cursor::OnEnable() { Init(); }
+void Cursor::OnEnable() {
+  Init();
+}
 
 void Cursor::Init() {
   _settingData = SettingData::Load();
@@ -93,7 +95,8 @@ void Cursor::FollowPointer() {
   engine::Vector3 pointer = engine::Input::mousePosition();
   t.SetLocalRotation(engine::math::Euler(0, 0, data.angle));
   if (engine::UITransform* rect = _rectTransform.get()) rect->pivot = data.center;
-  t.SetLocalScale(data.flip ? engine::Vector3(-data.scale, data.scale, data.scale) : engine::Vector3(data.scale));
+  t.SetLocalScale(data.flip ? engine::Vector3(-data.scale, data.scale, data.scale)
+                            : engine::Vector3(data.scale));
 
   int width = engine::Screen::width();
   int height = engine::Screen::height();
@@ -124,7 +127,8 @@ void Cursor::UpdateVisibility() {
     case 2:
     case 4: {
       bool fadeKey = data.DisplayType == 4;
-      bool down = fadeKey ? engine::Input::GetKeyDown(engine::KeyCode::C) : engine::Input::GetMouseButtonDown(0);
+      bool down =
+          fadeKey ? engine::Input::GetKeyDown(engine::KeyCode::C) : engine::Input::GetMouseButtonDown(0);
       bool up = fadeKey ? engine::Input::GetKeyUp(engine::KeyCode::C) : engine::Input::GetMouseButtonUp(0);
       if (down) {
         cursor->SetActive(true);

@@ -31,7 +31,8 @@ void ResponsiveAspect::AdjustCameraAndCanvasScaler(engine::Camera* camera, engin
 void ResponsiveAspect::Init() {
   engine::CanvasScaler* scaler = canvasScaler.get();
   if (!scaler) {
-    engine::Log::Error(gameObject().path() + ": ResponsiveAspect.canvasScaler is not set; the safe area is not applied");
+    engine::Log::Error(gameObject().path() +
+                       ": ResponsiveAspect.canvasScaler is not set; the safe area is not applied");
     return;
   }
   Utils::SafeAreaAdjuster adjuster(*scaler);

@@ -58,7 +58,8 @@ TEST(GoldenImageTest, FixtureSceneLooksAsRecorded) {
   }
   int width = 0, height = 0;
   std::vector<unsigned char> expected;
-  ASSERT_TRUE(ReadPng(golden, width, height, expected)) << golden << " is missing (VILLAGE_UPDATE_GOLDEN=1 records it)";
+  ASSERT_TRUE(ReadPng(golden, width, height, expected))
+      << golden << " is missing (VILLAGE_UPDATE_GOLDEN=1 records it)";
   ASSERT_EQ(width, window->pixelWidth());
   ASSERT_EQ(height, window->pixelHeight());
   Difference difference = Compare(rendered, expected);

@@ -85,9 +85,10 @@ TEST(SdlInputTest, FingersBecomeTouchesAndKeysKeyCodes) {
     SDL_Scancode scancode;
     engine::KeyCode key;
   };
-  for (Case c : {Case{SDL_SCANCODE_A, engine::KeyCode::A}, Case{SDL_SCANCODE_C, engine::KeyCode::C},
-                 Case{SDL_SCANCODE_UP, engine::KeyCode::UpArrow}, Case{SDL_SCANCODE_0, engine::KeyCode::Alpha0},
-                 Case{SDL_SCANCODE_9, engine::KeyCode::Alpha9}, Case{SDL_SCANCODE_F12, engine::KeyCode::F12}})
+  for (Case c :
+       {Case{SDL_SCANCODE_A, engine::KeyCode::A}, Case{SDL_SCANCODE_C, engine::KeyCode::C},
+        Case{SDL_SCANCODE_UP, engine::KeyCode::UpArrow}, Case{SDL_SCANCODE_0, engine::KeyCode::Alpha0},
+        Case{SDL_SCANCODE_9, engine::KeyCode::Alpha9}, Case{SDL_SCANCODE_F12, engine::KeyCode::F12}})
     EXPECT_EQ(SdlInput::KeyFor(c.scancode), c.key);
 }
 

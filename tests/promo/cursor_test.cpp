@@ -50,10 +50,14 @@ class CursorTest : public ::testing::Test {
         << R"({"normalHand": "hand/Normal", "tapedHand": "hand/Pressed", "tapedEffect": "hand/Ring")"
         << (extraFields.empty() ? "" : ", ") << extraFields << "}";
   }
-  Cinema::Cursor& AddCursor() { return engine.scene().CreateGameObject("CursorViewer").AddComponent<Cinema::Cursor>(); }
+  Cinema::Cursor& AddCursor() {
+    return engine.scene().CreateGameObject("CursorViewer").AddComponent<Cinema::Cursor>();
+  }
   void PointerAt(Vector2 at) { Input::FeedPointerPosition(at); }
   void Frames(int count) { engine.RunFrames(count, step); }
-  Vector3 cursorPosition(const Cinema::Cursor& cursor) const { return cursor.cursorObject()->transform().position(); }
+  Vector3 cursorPosition(const Cinema::Cursor& cursor) const {
+    return cursor.cursorObject()->transform().position();
+  }
 
   engine::Engine engine;
   float step = 1.0f / 60.0f;

@@ -31,10 +31,11 @@ TEST(MaterialTest, PrimitiveNamesAndModels) {
     const char* name;
     PrimitiveMesh mesh;
   };
-  for (Case c : {Case{"box", PrimitiveMesh::Box}, Case{"cube", PrimitiveMesh::Box}, Case{"sphere", PrimitiveMesh::Sphere},
-                 Case{"cylinder", PrimitiveMesh::Cylinder}, Case{"cone", PrimitiveMesh::Cone},
-                 Case{"plane", PrimitiveMesh::Plane}, Case{"quad", PrimitiveMesh::Quad},
-                 Case{"capsule", PrimitiveMesh::Capsule}, Case{"house", PrimitiveMesh::Model}})
+  for (Case c : {Case{"box", PrimitiveMesh::Box}, Case{"cube", PrimitiveMesh::Box},
+                 Case{"sphere", PrimitiveMesh::Sphere}, Case{"cylinder", PrimitiveMesh::Cylinder},
+                 Case{"cone", PrimitiveMesh::Cone}, Case{"plane", PrimitiveMesh::Plane},
+                 Case{"quad", PrimitiveMesh::Quad}, Case{"capsule", PrimitiveMesh::Capsule},
+                 Case{"house", PrimitiveMesh::Model}})
     EXPECT_EQ(MeshRenderer::PrimitiveFromName(c.name), c.mesh) << c.name;
 }
 

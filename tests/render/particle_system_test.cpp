@@ -155,8 +155,8 @@ TEST_F(ParticleSystemTest, StopActionDisableDeactivatesWhenFinished) {
 }
 
 TEST_F(ParticleSystemTest, SpawnShapesStayWithinTheirRadius) {
-  for (ParticleShapeType type : {ParticleShapeType::Sphere, ParticleShapeType::Hemisphere, ParticleShapeType::Cone,
-                                 ParticleShapeType::Circle}) {
+  for (ParticleShapeType type : {ParticleShapeType::Sphere, ParticleShapeType::Hemisphere,
+                                 ParticleShapeType::Cone, ParticleShapeType::Circle}) {
     ParticleSystem& effect = Effect(50);
     effect.shape.shapeType = type;
     effect.shape.radius = 2;

@@ -47,9 +47,9 @@ TEST_F(JoystickTest, DragValuesDeadZoneAndClamp) {
     Vector2 expected;
   };
   const Case cases[] = {
-      {{50, 0}, {0.5f, 0}},       {{0, -80}, {0, -0.8f}},   {{30, 40}, {0.3f, 0.4f}},
-      {{8, 0}, {0, 0}},           // inside the dead zone
-      {{300, 400}, {0.6f, 0.8f}},  // beyond the radius: clamped to length 1
+      {{50, 0}, {0.5f, 0}},       {{0, -80}, {0, -0.8f}},
+      {{30, 40}, {0.3f, 0.4f}},   {{8, 0}, {0, 0}},  // inside the dead zone
+      {{300, 400}, {0.6f, 0.8f}},                    // beyond the radius: clamped to length 1
   };
   for (const Case& c : cases) {
     Pointer({500, 900}, 1);

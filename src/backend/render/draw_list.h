@@ -55,7 +55,7 @@ struct UiVertex {
   engine::Vector2 position;
   engine::Vector2 uv;
   engine::Color color;
-  engine::Color extra;   // text: outline colour; radial fill: centre u, centre v
+  engine::Color extra;     // text: outline colour; radial fill: centre u, centre v
   engine::Vector4 params;  // text: fill edge, outline edge, smoothing; radial fill: see above
   float mode;
 };

@@ -75,8 +75,8 @@ FontAtlas::FontAtlas(const std::string& ttfPath) {
     stbtt_GetCodepointHMetrics(&font, int(codepoint), &advance, &bearing);
     glyph.advance = advance * scale / kGlyphPixels;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, int(codepoint), kPadding, kOnEdge, kPixelDistanceScale,
-                                               &w, &h, &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, int(codepoint), kPadding, kOnEdge,
+                                               kPixelDistanceScale, &w, &h, &xoff, &yoff);
     if (sdf) {
       if (penX + w > width_) {
         penX = 0;
@@ -128,7 +128,8 @@ float FontAtlas::Measure(const std::string& text) const {
   return std::max(widest, line);
 }
 
-void FontAtlas::Layout(const std::string& text, int horizontal, int vertical, std::vector<PlacedGlyph>& out) const {
+void FontAtlas::Layout(const std::string& text, int horizontal, int vertical,
+                       std::vector<PlacedGlyph>& out) const {
   std::vector<uint32_t> codes = DecodeUtf8(text);
   int lines = LineCount(text);
   // Top of the block relative to the anchor; lines are one unit apart.

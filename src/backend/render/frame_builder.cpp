@@ -26,7 +26,9 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 glm::mat4 PartMatrix(const ModelPart& part) {
   return glm::translate(glm::mat4(1), part.position) * glm::mat4_cast(engine::math::Euler(part.euler)) *
@@ -94,14 +96,15 @@ void FrameBuilder::AddMesh(const engine::MeshRenderer& renderer, DrawList& out) 
   const std::vector<ModelPart>* parts = FindModel(renderer.mesh);
   if (!parts) {
     if (warnedModels_.insert(renderer.mesh).second)
-      engine::Log::Warning("MeshRenderer on " + renderer.gameObject().path() + ": unknown model \"" + renderer.mesh +
-                           "\"; drawn as a box");
+      engine::Log::Warning("MeshRenderer on " + renderer.gameObject().path() + ": unknown model \"" +
+                           renderer.mesh + "\"; drawn as a box");
     out.meshes[size_t(MeshShape::Box)].push_back({model, color, renderer.castShadows});
     return;
   }
   for (const ModelPart& part : *parts)
-    out.meshes[size_t(part.shape)].push_back(
-        {model * PartMatrix(part), part.tinted ? Multiply(part.color, color) : part.color, renderer.castShadows});
+    out.meshes[size_t(part.shape)].push_back({model * PartMatrix(part),
+                                              part.tinted ? Multiply(part.color, color) : part.color,
+                                              renderer.castShadows});
 }
 
 void FrameBuilder::AddSprite(const engine::SpriteRenderer& renderer, DrawList& out) {
@@ -125,7 +128,8 @@ void FrameBuilder::AddParticles(const engine::ParticleSystem& system, DrawList& 
   const std::string& sprite = system.look.sprite.name;
   auto batch = std::find_if(out.particles.begin(), out.particles.end(),
                             [&](const ParticleBatch& b) { return b.sprite == sprite; });
-  if (batch == out.particles.end()) batch = out.particles.insert(out.particles.end(), ParticleBatch{sprite, {}});
+  if (batch == out.particles.end())
+    batch = out.particles.insert(out.particles.end(), ParticleBatch{sprite, {}});
   const auto& look = system.look;
   for (const engine::Particle& particle : system.particles()) {
     float age = particle.age01();
@@ -137,7 +141,8 @@ void FrameBuilder::AddParticles(const engine::ParticleSystem& system, DrawList& 
     if (look.fadeOut) color.a *= std::min(1.0f, (1 - age) / 0.3f) * std::min(1.0f, age / 0.05f + 0.2f);
     if (color.a <= 0.002f) continue;
     float size = particle.startSize * engine::math::LerpUnclamped(1, look.endSizeMultiplier, age);
-    batch->particles.push_back({system.WorldPositionOf(particle), size, color, particle.rotation * engine::math::kDeg2Rad});
+    batch->particles.push_back(
+        {system.WorldPositionOf(particle), size, color, particle.rotation * engine::math::kDeg2Rad});
   }
 }
 
@@ -155,10 +160,11 @@ void FrameBuilder::AddLabel(const engine::TextLabel& label, const engine::Camera
       lineHeight * out.screenHeight / (2 * std::tan(camera.fieldOfView * engine::math::kDeg2Rad / 2) * depth);
   float pixelDistance = font_.distancePerLine() / std::max(1.0f, pixelsPerLine);
   float outlineEdge = std::max(0.12f, font_.edgeValue() - label.outlineWidth * font_.distancePerLine());
-  Vector3 edges(font_.edgeValue(), label.outlineWidth > 0 ? outlineEdge : font_.edgeValue(), pixelDistance * 0.75f);
+  Vector3 edges(font_.edgeValue(), label.outlineWidth > 0 ? outlineEdge : font_.edgeValue(),
+                pixelDistance * 0.75f);
   glyphs_.clear();
-  font_.Layout(label.text, engine::HorizontalPlacement(label.alignment), engine::VerticalPlacement(label.alignment),
-               glyphs_);
+  font_.Layout(label.text, engine::HorizontalPlacement(label.alignment),
+               engine::VerticalPlacement(label.alignment), glyphs_);
   for (const PlacedGlyph& g : glyphs_) {
     auto at = [&](float x, float y) { return anchor + right * (x * lineHeight) + up * (y * lineHeight); };
     TextVertex v0{at(g.min.x, g.min.y), {g.uvMin.x, g.uvMin.y}, label.color, label.outlineColor, edges};
@@ -169,7 +175,9 @@ void FrameBuilder::AddLabel(const engine::TextLabel& label, const engine::Camera
   }
 }
 
-void FrameBuilder::AddCanvas(engine::Canvas& root, DrawList& out) { AddUiObject(root.gameObject(), out); }
+void FrameBuilder::AddCanvas(engine::Canvas& root, DrawList& out) {
+  AddUiObject(root.gameObject(), out);
+}
 
 void FrameBuilder::AddUiObject(engine::GameObject& object, DrawList& out) {
   if (!object.activeInHierarchy()) return;
@@ -193,7 +201,8 @@ void FrameBuilder::StartUiBatch(const std::string& texture, DrawList& out) {
 }
 
 void FrameBuilder::PushUiQuad(const std::string& texture, const Vector3 corners[4], const Vector2 uv[4],
-                              const Color& color, DrawList& out, float mode, engine::Vector4 params, Color extra) {
+                              const Color& color, DrawList& out, float mode, engine::Vector4 params,
+                              Color extra) {
   StartUiBatch(texture, out);
   auto vertex = [&](int i) { return UiVertex{Vector2(corners[i]), uv[i], color, extra, params, mode}; };
   out.ui.insert(out.ui.end(), {vertex(0), vertex(1), vertex(2), vertex(0), vertex(2), vertex(3)});
@@ -215,7 +224,8 @@ void FrameBuilder::AddImage(const engine::Image& image, DrawList& out) {
     if (native.x > 0 && native.y > 0) {
       float scale = std::min(r.width / native.x, r.height / native.y);
       Vector2 size = native * scale, centre = r.center();
-      x0 = centre.x - size.x / 2, x1 = centre.x + size.x / 2, y0 = centre.y - size.y / 2, y1 = centre.y + size.y / 2;
+      x0 = centre.x - size.x / 2, x1 = centre.x + size.x / 2, y0 = centre.y - size.y / 2,
+      y1 = centre.y + size.y / 2;
     }
   }
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -251,16 +261,17 @@ void FrameBuilder::AddImage(const engine::Image& image, DrawList& out) {
   }
   Vector3 corners[4] = {world(x0, y0), world(x0, y1), world(x1, y1), world(x1, y0)};
   Vector2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
-  bool radial = filled && amount < 1 &&
-                (image.fillMethod == engine::FillMethod::Radial360 || image.fillMethod == engine::FillMethod::Radial180 ||
-                 image.fillMethod == engine::FillMethod::Radial90);
+  bool radial =
+      filled && amount < 1 &&
+      (image.fillMethod == engine::FillMethod::Radial360 ||
+       image.fillMethod == engine::FillMethod::Radial180 || image.fillMethod == engine::FillMethod::Radial90);
   if (!radial) {
     PushUiQuad(texture, corners, uv, color, out);
     return;
   }
   // Angles measured from +x, counter-clockwise; origins as the fill's start edge.
   const float pi = engine::math::kPi;
-  float span = image.fillMethod == engine::FillMethod::Radial360 ? 2 * pi
+  float span = image.fillMethod == engine::FillMethod::Radial360   ? 2 * pi
                : image.fillMethod == engine::FillMethod::Radial180 ? pi
                                                                    : pi / 2;
   Vector2 centre(0.5f, 0.5f);
@@ -281,7 +292,8 @@ void FrameBuilder::AddImage(const engine::Image& image, DrawList& out) {
     start = starts[origin];
   }
   float direction = image.fillClockwise ? -1.0f : 1.0f;
-  PushUiQuad(texture, corners, uv, color, out, 2, {amount, start, direction, span}, Color{centre.x, centre.y, 0, 0});
+  PushUiQuad(texture, corners, uv, color, out, 2, {amount, start, direction, span},
+             Color{centre.x, centre.y, 0, 0});
 }
 
 void FrameBuilder::AddUiText(const engine::UIText& text, DrawList& out) {
@@ -295,8 +307,12 @@ void FrameBuilder::AddUiText(const engine::UIText& text, DrawList& out) {
   if (r.height > 0 && size * lines > r.height * 1.2f) size = r.height * 1.2f / lines;
   int horizontal = engine::HorizontalPlacement(text.alignment);
   int vertical = engine::VerticalPlacement(text.alignment);
-  Vector2 anchor(horizontal < 0 ? r.xMin() : horizontal > 0 ? r.xMax() : r.center().x,
-                 vertical > 0 ? r.yMax() : vertical < 0 ? r.yMin() : r.center().y);
+  Vector2 anchor(horizontal < 0   ? r.xMin()
+                 : horizontal > 0 ? r.xMax()
+                                  : r.center().x,
+                 vertical > 0   ? r.yMax()
+                 : vertical < 0 ? r.yMin()
+                                : r.center().y);
   const engine::Transform& t = rect->transform();
   float pixelsPerLine = std::max(1.0f, size * std::abs(t.lossyScale().y));
   float pixelDistance = font_.distancePerLine() / pixelsPerLine;
@@ -308,10 +324,13 @@ void FrameBuilder::AddUiText(const engine::UIText& text, DrawList& out) {
   glyphs_.clear();
   font_.Layout(text.text, horizontal, vertical, glyphs_);
   for (const PlacedGlyph& g : glyphs_) {
-    auto world = [&](float x, float y) { return t.TransformPoint({anchor.x + x * size, anchor.y + y * size, 0}); };
+    auto world = [&](float x, float y) {
+      return t.TransformPoint({anchor.x + x * size, anchor.y + y * size, 0});
+    };
     Vector3 corners[4] = {world(g.min.x, g.min.y), world(g.min.x, g.max.y), world(g.max.x, g.max.y),
                           world(g.max.x, g.min.y)};
-    Vector2 uv[4] = {{g.uvMin.x, g.uvMin.y}, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}};
+    Vector2 uv[4] = {
+        {g.uvMin.x, g.uvMin.y}, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}};
     PushUiQuad(kFontTexture, corners, uv, color, out, 1, params, text.outlineColor);
   }
 }
@@ -323,8 +342,8 @@ void FrameBuilder::AddSlider(const engine::Slider& slider, DrawList& out) {
   engine::Rect r = rect->rect();
   const engine::Transform& t = rect->transform();
   auto quad = [&](float x0, float y0, float x1, float y1, const Color& color) {
-    Vector3 corners[4] = {t.TransformPoint({x0, y0, 0}), t.TransformPoint({x0, y1, 0}), t.TransformPoint({x1, y1, 0}),
-                          t.TransformPoint({x1, y0, 0})};
+    Vector3 corners[4] = {t.TransformPoint({x0, y0, 0}), t.TransformPoint({x0, y1, 0}),
+                          t.TransformPoint({x1, y1, 0}), t.TransformPoint({x1, y0, 0})};
     Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     PushUiQuad("", corners, uv, color, out);
   };

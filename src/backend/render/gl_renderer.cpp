@@ -23,7 +23,9 @@ void FloatAttribute(GLuint index, int size, int stride, size_t offset, bool perI
   glVertexAttribDivisor(index, perInstance ? 1 : 0);
 }
 
-void SetVector3(GLint location, const engine::Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
+void SetVector3(GLint location, const engine::Vector3& v) {
+  glUniform3f(location, v.x, v.y, v.z);
+}
 
 }  // namespace
 
@@ -105,11 +107,12 @@ void GlRenderer::CreateMeshes() {
     FloatAttribute(0, 3, 6, 0);
     FloatAttribute(1, 3, 6, 3);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = GLsizei(data.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (int column = 0; column < 4; ++column) FloatAttribute(2 + column, 4, kInstanceFloats, column * 4, true);
+    for (int column = 0; column < 4; ++column)
+      FloatAttribute(2 + column, 4, kInstanceFloats, column * 4, true);
     FloatAttribute(6, 4, kInstanceFloats, 16, true);
   }
   glBindVertexArray(0);
@@ -120,7 +123,8 @@ void GlRenderer::UploadInstances(const std::vector<MeshInstance>& instances) {
   float* out = scratch_.data();
   for (const MeshInstance& instance : instances) {
     std::copy(&instance.model[0][0], &instance.model[0][0] + 16, out);
-    out[16] = instance.color.r, out[17] = instance.color.g, out[18] = instance.color.b, out[19] = instance.color.a;
+    out[16] = instance.color.r, out[17] = instance.color.g, out[18] = instance.color.b,
+    out[19] = instance.color.a;
     out += kInstanceFloats;
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -172,11 +176,13 @@ void GlRenderer::DrawMeshes(const DrawList& list, const glm::mat4& viewProjectio
     stats_.meshInstances += instances.size();
     std::vector<MeshInstance> opaque;
     opaque.reserve(instances.size());
-    for (const MeshInstance& instance : instances) (instance.color.a >= 0.999f ? opaque : translucent).push_back(instance);
+    for (const MeshInstance& instance : instances)
+      (instance.color.a >= 0.999f ? opaque : translucent).push_back(instance);
     if (opaque.empty()) continue;
     UploadInstances(opaque);
     glBindVertexArray(meshes_[shape].vao);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(opaque.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            GLsizei(opaque.size()));
     ++stats_.drawCalls;
   }
   if (translucent.empty()) return;
@@ -189,7 +195,8 @@ void GlRenderer::DrawMeshes(const DrawList& list, const glm::mat4& viewProjectio
     if (ofShape.empty()) continue;
     UploadInstances(ofShape);
     glBindVertexArray(meshes_[shape].vao);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(ofShape.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            GLsizei(ofShape.size()));
     ++stats_.drawCalls;
   }
   glDepthMask(GL_TRUE);
@@ -218,7 +225,8 @@ void GlRenderer::DrawShadows(const DrawList& list, const glm::mat4& viewProjecti
     if (casters.empty()) continue;
     UploadInstances(casters);
     glBindVertexArray(meshes_[shape].vao);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(casters.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            GLsizei(casters.size()));
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -273,7 +281,8 @@ void GlRenderer::DrawParticles(const DrawList& list, const glm::mat4& viewProjec
       out += kParticleFloats;
     }
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(batch.sprite));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(batch.particles.size()));
     ++stats_.drawCalls;
@@ -312,7 +321,8 @@ void GlRenderer::DrawUi(const DrawList& list, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.ui.size() * sizeof(UiVertex)), list.ui.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.ui.size() * sizeof(UiVertex)), list.ui.data(),
+               GL_STREAM_DRAW);
   for (const UiBatch& batch : list.uiBatches) {
     glBindTexture(GL_TEXTURE_2D, textures_.Get(batch.texture));
     glDrawArrays(GL_TRIANGLES, batch.firstVertex, batch.vertexCount);

@@ -7,7 +7,8 @@ namespace backend {
 namespace {
 
 GLuint Compile(const std::string& name, GLenum stage, const std::string& source, bool es) {
-  std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  std::string header =
+      es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   std::string full = header + source;
   const char* text = full.c_str();
   GLuint shader = glCreateShader(stage);
@@ -19,8 +20,8 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source,
     char log[2048];
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
     glDeleteShader(shader);
-    throw std::runtime_error("shader \"" + name + "\" (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                             "): " + log);
+    throw std::runtime_error("shader \"" + name + "\" (" +
+                             (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + "): " + log);
   }
   return shader;
 }

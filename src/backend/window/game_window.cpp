@@ -27,7 +27,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   size_t x = text.find_first_of("xX");
   if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
   auto number = [](const std::string& part, int& out) {
-    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     out = std::atoi(part.c_str());
     return out >= 1 && out <= 16384;
   };
@@ -75,7 +76,8 @@ void GameWindow::CreateWindowAndContext(const WindowOptions& options) {
     int profile, major, minor;
     bool es;
   };
-  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
+  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
+                              {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
   std::string failures;
   for (const Attempt& attempt : attempts) {
     SDL_GL_ResetAttributes();
@@ -91,7 +93,8 @@ void GameWindow::CreateWindowAndContext(const WindowOptions& options) {
     if (sdl_->context) {
       SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
       es_ = attempt.es;
-      if (!es_) engine::Log::Warning("OpenGL ES 3.0 is not available (" + failures + "); using desktop OpenGL 3.3");
+      if (!es_)
+        engine::Log::Warning("OpenGL ES 3.0 is not available (" + failures + "); using desktop OpenGL 3.3");
       return;
     }
     failures += std::string(attempt.es ? "ES 3.0: " : "GL 3.3: ") + SDL_GetError() + "; ";
@@ -111,7 +114,9 @@ std::string GameWindow::contextDescription() const {
   return version + " / " + text(GL_RENDERER);
 }
 
-const RenderStats& GameWindow::stats() const { return renderer_->stats(); }
+const RenderStats& GameWindow::stats() const {
+  return renderer_->stats();
+}
 
 void GameWindow::UpdateSizes() {
   int windowWidth = 0, windowHeight = 0;
@@ -124,8 +129,9 @@ void GameWindow::UpdateSizes() {
   sdl_->input.SetSizes(windowWidth, windowHeight, pixelWidth_, pixelHeight_);
   engine::Screen::SetResolution(pixelWidth_, pixelHeight_);
   if (safeAreaTop_ > 0 || safeAreaBottom_ > 0)
-    engine::Screen::SetSafeArea(engine::Rect(0, float(safeAreaBottom_), float(pixelWidth_),
-                                             float(std::max(0, pixelHeight_ - safeAreaTop_ - safeAreaBottom_))));
+    engine::Screen::SetSafeArea(
+        engine::Rect(0, float(safeAreaBottom_), float(pixelWidth_),
+                     float(std::max(0, pixelHeight_ - safeAreaTop_ - safeAreaBottom_))));
   engine_.System<RenderSystem>().SetDrawableSize(pixelWidth_, pixelHeight_);
 }
 
@@ -249,7 +255,8 @@ bool GameWindow::SaveScreenshot(const std::string& path) {
     engine::Log::Error(path + ": cannot write the screenshot");
     return false;
   }
-  engine::Log::Info("screenshot " + path + " (" + std::to_string(pixelWidth_) + "x" + std::to_string(pixelHeight_) + ")");
+  engine::Log::Info("screenshot " + path + " (" + std::to_string(pixelWidth_) + "x" +
+                    std::to_string(pixelHeight_) + ")");
   return true;
 }
 

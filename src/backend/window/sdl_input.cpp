@@ -14,8 +14,12 @@ void SdlInput::SetSizes(int windowWidth, int windowHeight, int pixelWidth, int p
   pixelHeight_ = pixelHeight > 0 ? pixelHeight : 1;
 }
 
-float SdlInput::ToPixelX(float windowX) const { return windowX * pixelWidth_ / windowWidth_; }
-float SdlInput::ToPixelY(float windowY) const { return pixelHeight_ - windowY * pixelHeight_ / windowHeight_; }
+float SdlInput::ToPixelX(float windowX) const {
+  return windowX * pixelWidth_ / windowWidth_;
+}
+float SdlInput::ToPixelY(float windowY) const {
+  return pixelHeight_ - windowY * pixelHeight_ / windowHeight_;
+}
 
 KeyCode SdlInput::KeyFor(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
@@ -67,8 +71,8 @@ bool SdlInput::Feed(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return true;
-      int button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                   : event.button.button == SDL_BUTTON_RIGHT ? 1
+      int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                   : event.button.button == SDL_BUTTON_RIGHT  ? 1
                    : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                               : -1;
       Input::FeedPointerPosition({ToPixelX(float(event.button.x)), ToPixelY(float(event.button.y))});
@@ -78,9 +82,9 @@ bool SdlInput::Feed(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      engine::TouchPhase phase = event.type == SDL_FINGERDOWN   ? engine::TouchPhase::Began
-                                 : event.type == SDL_FINGERUP   ? engine::TouchPhase::Ended
-                                                                : engine::TouchPhase::Moved;
+      engine::TouchPhase phase = event.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
+                                 : event.type == SDL_FINGERUP ? engine::TouchPhase::Ended
+                                                              : engine::TouchPhase::Moved;
       engine::Vector2 at(event.tfinger.x * pixelWidth_, (1 - event.tfinger.y) * pixelHeight_);
       Input::FeedTouch(static_cast<int>(event.tfinger.fingerId), phase, at);
       return true;

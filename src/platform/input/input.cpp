@@ -80,9 +80,11 @@ class InputState : public EngineSystem {
   }
 
   void ApplyTouch(const Fed& fed) {
-    auto found = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == fed.code; });
+    auto found =
+        std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == fed.code; });
     if (fed.phase == TouchPhase::Began) {
-      if (found == touches.end()) found = touches.insert(touches.end(), Touch{fed.code, fed.position, {0, 0}, fed.phase});
+      if (found == touches.end())
+        found = touches.insert(touches.end(), Touch{fed.code, fed.position, {0, 0}, fed.phase});
       found->phase = TouchPhase::Began;
       found->position = fed.position;
       if (primaryFinger < 0) {
@@ -129,9 +131,15 @@ void Feed(const InputState::Fed& fed) {
   if (InputState* state = State()) state->pending.push_back(fed);
 }
 
-bool ValidButton(int button) { return button >= 0 && button < kButtons; }
-int KeyIndex(KeyCode key) { return static_cast<int>(key); }
-bool ValidKey(KeyCode key) { return KeyIndex(key) > 0 && KeyIndex(key) < kKeys; }
+bool ValidButton(int button) {
+  return button >= 0 && button < kButtons;
+}
+int KeyIndex(KeyCode key) {
+  return static_cast<int>(key);
+}
+bool ValidKey(KeyCode key) {
+  return KeyIndex(key) > 0 && KeyIndex(key) < kKeys;
+}
 
 }  // namespace
 
@@ -184,11 +192,17 @@ Touch Input::GetTouch(int index) {
 void Input::FeedPointerPosition(Vector2 pixels) {
   Feed({InputState::Fed::Kind::Position, 0, false, pixels});
 }
-void Input::FeedPointerButton(int button, bool down) { Feed({InputState::Fed::Kind::Button, button, down, {}}); }
-void Input::FeedKey(KeyCode key, bool down) { Feed({InputState::Fed::Kind::Key, KeyIndex(key), down, {}}); }
+void Input::FeedPointerButton(int button, bool down) {
+  Feed({InputState::Fed::Kind::Button, button, down, {}});
+}
+void Input::FeedKey(KeyCode key, bool down) {
+  Feed({InputState::Fed::Kind::Key, KeyIndex(key), down, {}});
+}
 void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 pixels) {
   Feed({InputState::Fed::Kind::Touch, fingerId, false, pixels, phase});
 }
-void Input::FeedReleaseAll() { Feed({InputState::Fed::Kind::ReleaseAll, 0, false, {}}); }
+void Input::FeedReleaseAll() {
+  Feed({InputState::Fed::Kind::ReleaseAll, 0, false, {}});
+}
 
 }  // namespace engine

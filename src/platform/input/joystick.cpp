@@ -23,14 +23,18 @@ VILLAGE_COMPONENT(Joystick, fields) {
 }
 
 namespace {
-float Snap(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
+float Snap(float value) {
+  return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f;
+}
 }  // namespace
 
 void Joystick::Start() {
   if (floating) ShowBackground(false);
 }
 
-void Joystick::OnDisable() { Release(); }
+void Joystick::OnDisable() {
+  Release();
+}
 
 float Joystick::Horizontal() const {
   float value = held_ ? input_.x : KeyboardDeflection().x;
@@ -105,7 +109,9 @@ void Joystick::OnDrag(PointerEventData& eventData) {
   if (UITransform* knob = handle.get()) knob->SetAnchoredPosition(input_ * RadiusUnits() * handleRange);
 }
 
-void Joystick::OnPointerUp(PointerEventData& /*eventData*/) { Release(); }
+void Joystick::OnPointerUp(PointerEventData& /*eventData*/) {
+  Release();
+}
 
 void Joystick::Release() {
   held_ = false;

@@ -57,8 +57,9 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, Action action) {
 void ParticleSystem::Play(bool withChildren) {
   ForSelfAndChildren(withChildren, [](ParticleSystem& system) {
     if (system.playing_) return;
-    uint32_t seed = system.randomSeed ? system.randomSeed
-                                      : static_cast<uint32_t>(std::hash<std::string>()(system.gameObject().path()));
+    uint32_t seed = system.randomSeed
+                        ? system.randomSeed
+                        : static_cast<uint32_t>(std::hash<std::string>()(system.gameObject().path()));
     system.random_.seed(seed + 7919u * system.playCount_++);
     system.playing_ = true;
     system.emitting_ = true;
@@ -85,7 +86,9 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) Spawn();
 }
 
-bool ParticleSystem::isEmitting() const { return playing_ && emitting_; }
+bool ParticleSystem::isEmitting() const {
+  return playing_ && emitting_;
+}
 
 int ParticleSystem::GetParticles(Particle* buffer, int size) const {
   int count = std::min(size, particleCount());
@@ -111,7 +114,8 @@ Vector3 ParticleSystem::WorldPositionOf(const Particle& particle) const {
 void ParticleSystem::Simulate(float deltaTime) {
   if (!playing_ && particles_.empty()) return;
   Vector3 gravity = kGravity * main.gravityModifier;
-  if (main.simulationSpace == ParticleSimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+  if (main.simulationSpace == ParticleSimulationSpace::Local)
+    gravity = transform().InverseTransformDirection(gravity);
   for (Particle& particle : particles_) {
     particle.remainingLifetime -= deltaTime;
     particle.velocity += gravity * deltaTime;

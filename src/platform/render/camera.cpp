@@ -58,8 +58,12 @@ float Camera::aspect() const {
   return float(pixelWidth()) / float(std::max(1, pixelHeight()));
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const {
+  return Screen::width();
+}
+int Camera::pixelHeight() const {
+  return Screen::height();
+}
 
 glm::mat4 Camera::worldToCameraMatrix() const {
   const Transform& t = transform();

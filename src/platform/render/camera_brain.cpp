@@ -9,10 +9,14 @@
 
 namespace engine {
 
-VILLAGE_COMPONENT(CameraBrain, fields) { fields.Field("defaultBlend", &CameraBrain::defaultBlend); }
+VILLAGE_COMPONENT(CameraBrain, fields) {
+  fields.Field("defaultBlend", &CameraBrain::defaultBlend);
+}
 
 namespace {
-float EaseInOut(float t) { return t * t * (3 - 2 * t); }
+float EaseInOut(float t) {
+  return t * t * (3 - 2 * t);
+}
 }  // namespace
 
 CameraBrain::~CameraBrain() {

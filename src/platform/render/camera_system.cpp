@@ -15,12 +15,24 @@ void RemoveFrom(std::vector<T*>& list, T& item) {
 }
 }  // namespace
 
-void CameraSystem::Add(Camera& camera) { cameras_.push_back(&camera); }
-void CameraSystem::Remove(Camera& camera) { RemoveFrom(cameras_, camera); }
-void CameraSystem::Add(VirtualCamera& camera) { virtualCameras_.push_back(&camera); }
-void CameraSystem::Remove(VirtualCamera& camera) { RemoveFrom(virtualCameras_, camera); }
-void CameraSystem::Add(CameraBrain& brain) { brains_.push_back(&brain); }
-void CameraSystem::Remove(CameraBrain& brain) { RemoveFrom(brains_, brain); }
+void CameraSystem::Add(Camera& camera) {
+  cameras_.push_back(&camera);
+}
+void CameraSystem::Remove(Camera& camera) {
+  RemoveFrom(cameras_, camera);
+}
+void CameraSystem::Add(VirtualCamera& camera) {
+  virtualCameras_.push_back(&camera);
+}
+void CameraSystem::Remove(VirtualCamera& camera) {
+  RemoveFrom(virtualCameras_, camera);
+}
+void CameraSystem::Add(CameraBrain& brain) {
+  brains_.push_back(&brain);
+}
+void CameraSystem::Remove(CameraBrain& brain) {
+  RemoveFrom(brains_, brain);
+}
 
 VirtualCamera* CameraSystem::LiveVirtualCamera() const {
   VirtualCamera* best = nullptr;

@@ -7,7 +7,9 @@ void MaterialFloat::Describe(RecordFields<MaterialFloat>& fields) {
 }
 
 void Material::Describe(RecordFields<Material>& fields) {
-  fields.Field("shader", &Material::shader).Field("color", &Material::color).Field("floats", &Material::floats);
+  fields.Field("shader", &Material::shader)
+      .Field("color", &Material::color)
+      .Field("floats", &Material::floats);
 }
 
 MaterialFloat* Material::FindFloat(const std::string& name) {
@@ -26,7 +28,9 @@ bool Material::ShaderDeclares(const std::string& name) const {
   return shader == "FillRing" && name == kFillAmount;
 }
 
-bool Material::HasProperty(const std::string& name) const { return FindFloat(name) || ShaderDeclares(name); }
+bool Material::HasProperty(const std::string& name) const {
+  return FindFloat(name) || ShaderDeclares(name);
+}
 
 float Material::GetFloat(const std::string& name) const {
   const MaterialFloat* property = FindFloat(name);

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-bool Renderer::visible() const { return enabled() && gameObject().activeInHierarchy(); }
+bool Renderer::visible() const {
+  return enabled() && gameObject().activeInHierarchy();
+}
 
 }  // namespace engine

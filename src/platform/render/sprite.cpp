@@ -33,7 +33,9 @@ bool ReadPngSize(const std::string& path, Vector2& size) {
 
 }  // namespace
 
-Vector2 Sprite::nativeSize() const { return name.empty() ? Vector2(0) : SpriteLibrary::NativeSize(name); }
+Vector2 Sprite::nativeSize() const {
+  return name.empty() ? Vector2(0) : SpriteLibrary::NativeSize(name);
+}
 
 std::string SpriteLibrary::PathOf(const std::string& name) {
   return Resources::AssetsDir() + "/sprites/" + name + ".png";
@@ -50,13 +52,18 @@ Vector2 SpriteLibrary::NativeSize(const std::string& name) {
   if (auto found = cache.find(name); found != cache.end()) return found->second;
   Vector2 size(0);
   std::string path = PathOf(name);
-  if (!ReadPngSize(path, size)) Log::Warning(path + ": sprite \"" + name + "\" is missing or not a PNG picture");
+  if (!ReadPngSize(path, size))
+    Log::Warning(path + ": sprite \"" + name + "\" is missing or not a PNG picture");
   cache[name] = size;
   return size;
 }
 
-void SpriteLibrary::Register(const std::string& name, Vector2 size) { SizeCache()[name] = size; }
+void SpriteLibrary::Register(const std::string& name, Vector2 size) {
+  SizeCache()[name] = size;
+}
 
-void SpriteLibrary::ClearCache() { SizeCache().clear(); }
+void SpriteLibrary::ClearCache() {
+  SizeCache().clear();
+}
 
 }  // namespace engine

@@ -16,8 +16,12 @@ enum class TextAlignment {
 };
 
 // -1 left, 0 centre, 1 right.
-inline int HorizontalPlacement(TextAlignment alignment) { return static_cast<int>(alignment) % 3 - 1; }
+inline int HorizontalPlacement(TextAlignment alignment) {
+  return static_cast<int>(alignment) % 3 - 1;
+}
 // 1 upper, 0 middle, -1 lower.
-inline int VerticalPlacement(TextAlignment alignment) { return 1 - static_cast<int>(alignment) / 3; }
+inline int VerticalPlacement(TextAlignment alignment) {
+  return 1 - static_cast<int>(alignment) / 3;
+}
 
 }  // namespace engine

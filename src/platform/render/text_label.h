@@ -3,8 +3,8 @@
 // `fontSize` is the height of one line in tenths of a world unit (10 = one unit).
 #include <string>
 
-#include "platform/render/text_alignment.h"
 #include "platform/core/math.h"
+#include "platform/render/text_alignment.h"
 #include "platform/scene/component.h"
 
 namespace engine {

@@ -33,7 +33,8 @@ void VirtualCamera::Awake() {
 }
 
 void VirtualCamera::OnEnable() {
-  if (Engine* engine = Engine::CurrentOrNull()) activationStamp_ = engine->System<CameraSystem>().NextActivationStamp();
+  if (Engine* engine = Engine::CurrentOrNull())
+    activationStamp_ = engine->System<CameraSystem>().NextActivationStamp();
   hasFollowPosition_ = false;
 }
 
@@ -62,7 +63,11 @@ void VirtualCamera::UpdateShot(float deltaTime) {
   }
 }
 
-Vector3 VirtualCamera::shotPosition() const { return transform().position(); }
-Quaternion VirtualCamera::shotRotation() const { return transform().rotation(); }
+Vector3 VirtualCamera::shotPosition() const {
+  return transform().position();
+}
+Quaternion VirtualCamera::shotRotation() const {
+  return transform().rotation();
+}
 
 }  // namespace engine

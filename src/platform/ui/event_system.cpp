@@ -5,7 +5,9 @@
 
 namespace engine {
 
-VILLAGE_COMPONENT(EventSystem, fields) { fields.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold); }
+VILLAGE_COMPONENT(EventSystem, fields) {
+  fields.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+}
 
 EventSystem* EventSystem::current() {
   Engine* engine = Engine::CurrentOrNull();

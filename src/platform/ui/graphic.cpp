@@ -6,15 +6,21 @@
 
 namespace engine {
 
-void Graphic::Awake() { rectTransform(); }
+void Graphic::Awake() {
+  rectTransform();
+}
 
 UITransform& Graphic::rectTransform() {
   if (UITransform* existing = gameObject().GetComponent<UITransform>()) return *existing;
   return gameObject().AddComponent<UITransform>();
 }
 
-const UITransform* Graphic::rectTransformOrNull() const { return gameObject().GetComponent<UITransform>(); }
+const UITransform* Graphic::rectTransformOrNull() const {
+  return gameObject().GetComponent<UITransform>();
+}
 
-Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(true); }
+Canvas* Graphic::canvas() const {
+  return gameObject().GetComponentInParent<Canvas>(true);
+}
 
 }  // namespace engine

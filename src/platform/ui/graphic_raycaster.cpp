@@ -12,14 +12,18 @@ namespace engine {
 
 VILLAGE_COMPONENT(GraphicRaycaster, fields) {}
 
-Canvas* GraphicRaycaster::canvas() const { return gameObject().GetComponent<Canvas>(); }
+Canvas* GraphicRaycaster::canvas() const {
+  return gameObject().GetComponent<Canvas>();
+}
 
 int GraphicRaycaster::sortOrderPriority() {
   Canvas* own = canvas();
   return own && own->renderMode == RenderMode::ScreenSpaceOverlay ? own->sortingOrder : 0;
 }
 
-int GraphicRaycaster::renderOrderPriority() { return sortOrderPriority(); }
+int GraphicRaycaster::renderOrderPriority() {
+  return sortOrderPriority();
+}
 
 void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) {
   Canvas* own = canvas();

@@ -17,7 +17,9 @@ VILLAGE_COMPONENT(Image, fields) {
       .Field("raycastTarget", &Image::raycastTarget);
 }
 
-void Image::SetFillAmount(float value) { fillAmount_ = math::Clamp01(value); }
+void Image::SetFillAmount(float value) {
+  fillAmount_ = math::Clamp01(value);
+}
 
 void Image::SetNativeSize() {
   Vector2 native = sprite.nativeSize();

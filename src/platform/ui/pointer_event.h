@@ -32,8 +32,8 @@ enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
 struct PointerEventData {
   int pointerId = -1;  // -1 the mouse's left button; touches use their finger id
   PointerButton button = PointerButton::Left;
-  Vector2 position{0};      // pixels, origin at the lower left
-  Vector2 delta{0};         // since the previous event
+  Vector2 position{0};  // pixels, origin at the lower left
+  Vector2 delta{0};     // since the previous event
   Vector2 pressPosition{0};
   // The pointer is held down.
   bool pressed = false;

@@ -54,7 +54,9 @@ float Slider::normalizedValue() const {
   return math::InverseLerp(minValue, maxValue, value());
 }
 
-void Slider::SetNormalizedValue(float value) { SetValue(math::LerpUnclamped(minValue, maxValue, math::Clamp01(value))); }
+void Slider::SetNormalizedValue(float value) {
+  SetValue(math::LerpUnclamped(minValue, maxValue, math::Clamp01(value)));
+}
 
 void Slider::UpdateVisuals() {
   UITransform* fill = fillRect.get();

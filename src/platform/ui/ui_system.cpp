@@ -72,14 +72,20 @@ bool ResultBefore(const RaycastResult& a, const RaycastResult& b) {
 
 }  // namespace
 
-void UISystem::Remove(Canvas& canvas) { RemoveFrom(canvases_, canvas); }
-void UISystem::Remove(BaseRaycaster& module) { RemoveFrom(raycasters_, module); }
+void UISystem::Remove(Canvas& canvas) {
+  RemoveFrom(canvases_, canvas);
+}
+void UISystem::Remove(BaseRaycaster& module) {
+  RemoveFrom(raycasters_, module);
+}
 
 std::vector<Canvas*> UISystem::RootCanvases() const {
   std::vector<Canvas*> roots;
   for (Canvas* canvas : canvases_)
-    if (canvas->isActiveAndEnabled() && !canvas->destroyRequested() && canvas->isRootCanvas()) roots.push_back(canvas);
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (canvas->isActiveAndEnabled() && !canvas->destroyRequested() && canvas->isRootCanvas())
+      roots.push_back(canvas);
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
 
@@ -101,7 +107,9 @@ void UISystem::OnBeforeUpdate() {
   DispatchPointer();
 }
 
-void UISystem::OnLateUpdate() { Layout(); }
+void UISystem::OnLateUpdate() {
+  Layout();
+}
 
 void UISystem::RaycastAll(PointerEventData& eventData, std::vector<RaycastResult>& results) {
   results.clear();
@@ -179,9 +187,11 @@ void UISystem::Release() {
   GameObject* clickObject = nullptr;
   FindHandler<IPointerClickHandler>(event.pointerCurrentRaycast.gameObject.get(), &clickObject);
   if (pressObject && clickObject == pressObject && event.eligibleForClick)
-    if (IPointerClickHandler* handler = FindHandler<IPointerClickHandler>(pressObject)) handler->OnPointerClick(event);
+    if (IPointerClickHandler* handler = FindHandler<IPointerClickHandler>(pressObject))
+      handler->OnPointerClick(event);
   if (event.dragging)
-    if (IEndDragHandler* handler = FindHandler<IEndDragHandler>(event.pointerDrag.get())) handler->OnEndDrag(event);
+    if (IEndDragHandler* handler = FindHandler<IEndDragHandler>(event.pointerDrag.get()))
+      handler->OnEndDrag(event);
   event.eligibleForClick = false;
   event.dragging = false;
   event.pointerPress.Reset();

@@ -83,7 +83,8 @@ void UITransform::RefreshLayoutFromRoot() {
   std::vector<UITransform*> chain;
   for (Transform* t = &transform(); t; t = t->parent())
     if (UITransform* rect = t->gameObject().GetComponent<UITransform>()) chain.push_back(rect);
-  if (Canvas* canvas = gameObject().GetComponentInParent<Canvas>(true)) canvas->rootCanvas()->UpdateRootPlacement();
+  if (Canvas* canvas = gameObject().GetComponentInParent<Canvas>(true))
+    canvas->rootCanvas()->UpdateRootPlacement();
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
 }
 
