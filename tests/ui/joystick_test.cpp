@@ -2,6 +2,7 @@
 
 #include "platform/input/input.h"
 #include "platform/input/joystick.h"
+#include "platform/scene/scene_loader.h"
 #include "ui/ui_fixture.h"
 
 namespace engine {
@@ -120,6 +121,25 @@ TEST_F(JoystickTest, AxisOptionsAndSnapping) {
   Pointer({530, 960});
   EXPECT_FLOAT_EQ(joystick->Horizontal(), 1);
   EXPECT_FLOAT_EQ(joystick->Vertical(), 0);
+}
+
+TEST(JoystickTemplateTest, PackagedJoystickTakesDragsOverTheWholeCanvas) {
+  UiScene ui;
+  GameObject& copy = ui.engine.scene().Instantiate(
+      SceneLoader::LoadTemplate(ui.engine, "templates/joystick.json"), &ui.canvas->transform());
+  auto* joystick = copy.GetComponent<Joystick>();
+  ASSERT_NE(joystick, nullptr);
+  ASSERT_NE(joystick->background.get(), nullptr);
+  EXPECT_EQ(joystick->background->gameObject().transform().parent(), &copy.transform())
+      << "references remapped";
+  ui.engine.RunFrames(1);
+  Input::FeedPointerPosition({900, 300});
+  Input::FeedPointerButton(0, true);
+  ui.engine.RunFrames(1);
+  Input::FeedPointerPosition({900, 375});
+  ui.engine.RunFrames(1);
+  EXPECT_NEAR(joystick->Vertical(), 0.5f, 1e-4) << "75 pixels up over a 150-pixel radius";
+  EXPECT_TRUE(joystick->background->gameObject().activeSelf());
 }
 
 }  // namespace

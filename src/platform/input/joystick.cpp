@@ -94,11 +94,11 @@ void Joystick::OnPointerDown(PointerEventData& eventData) {
   held_ = true;
   pressCentre_ = eventData.position;
   if (floating) {
+    ShowBackground(true);
     if (UITransform* area = background.get()) {
       Vector3 position = area->transform().position();
       area->transform().SetPosition({eventData.position.x, eventData.position.y, position.z});
     }
-    ShowBackground(true);
   }
   OnDrag(eventData);
 }

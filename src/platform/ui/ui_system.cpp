@@ -21,9 +21,10 @@ void RemoveFrom(std::vector<T*>& list, T& item) {
   list.erase(std::remove(list.begin(), list.end(), &item), list.end());
 }
 
+// Inactive elements are laid out too, so that code may place them before they are first shown.
 void LayoutSubtree(GameObject& object) {
-  if (!object.activeInHierarchy()) return;
-  if (Slider* slider = object.GetComponent<Slider>()) slider->UpdateVisuals();
+  if (object.activeInHierarchy())
+    if (Slider* slider = object.GetComponent<Slider>()) slider->UpdateVisuals();
   if (UITransform* rect = object.GetComponent<UITransform>()) rect->ApplyLayout();
   const auto& children = object.transform().children();
   for (size_t i = 0; i < children.size(); ++i) LayoutSubtree(children[i]->gameObject());
