@@ -40,8 +40,12 @@ int Session::Load() {
   return 0;
 }
 
-void Session::Frame(float delta) {
+void Session::FeedInput() {
   if (timeline_) timeline_->FeedFrame(engine_.clock().unscaledTime);
+}
+
+void Session::Frame(float delta) {
+  FeedInput();
   engine_.Frame(delta);
 }
 

@@ -16,7 +16,9 @@ class Session {
 
   // Loads the scene and the timeline; 0, or the exit code (2) after printing the problem.
   int Load();
-  // Feeds the timeline (if any) for the frame that begins at real time `now`, then runs the frame.
+  // Feeds the timeline (if any) for the frame about to begin.
+  void FeedInput();
+  // FeedInput, then one engine frame.
   void Frame(float delta);
   // Frames the options ask for: --frames, else --seconds, else `defaultSeconds` (0: no limit).
   int FramesToRun(double defaultSeconds, float step) const;

@@ -53,7 +53,8 @@ void PlayInWindow(Session& session, backend::GameWindow& window) {
     float delta =
         frame == 0 ? kFixedStep : static_cast<float>(static_cast<double>(now - previous) / frequency);
     previous = now;
-    session.Frame(delta);
+    session.FeedInput();
+    window.Frame(delta);  // draws unless minimised, and shows the picture
     int fps = session.engine().targetFrameRate > 0 ? session.engine().targetFrameRate : 60;
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     double budget = 1.0 / fps;

@@ -1,0 +1,110 @@
+#include "resources/inventory_file.h"
+
+#include <limits>
+#include <optional>
+
+#include "platform/json/json_text.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/save_recovery.h"
+
+namespace {
+
+using engine::OrderedJson;
+
+bool IsInt32(const OrderedJson& value) {
+  if (!value.is_number_integer()) return false;
+  if (value.is_number_unsigned())
+    return value.get<unsigned long long>() <= std::numeric_limits<std::int32_t>::max();
+  long long number = value.get<long long>();
+  return number >= std::numeric_limits<std::int32_t>::min() &&
+         number <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::optional<InventoryItem> ReadItem(const OrderedJson& entry) {
+  if (!entry.is_object() || !entry.contains("cropType") || !entry.contains("amount")) return std::nullopt;
+  if (!IsInt32(entry["cropType"]) || !IsInt32(entry["amount"])) return std::nullopt;
+  return InventoryItem(static_cast<CropType>(entry["cropType"].get<std::int32_t>()),
+                       entry["amount"].get<std::int32_t>());
+}
+
+// Reads what can be read; `problem` names the first thing that could not.
+Inventory ReadInventory(const OrderedJson& document, std::string& problem) {
+  Inventory inventory;
+  if (!document.is_object()) {
+    problem = "the text is not a JSON object";
+    return inventory;
+  }
+  if (!document.contains("items")) return inventory;
+  const OrderedJson& items = document["items"];
+  if (!items.is_array()) {
+    problem = "\"items\" is not a list";
+    return inventory;
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::optional<InventoryItem> item = ReadItem(items[i]);
+    if (!item) {
+      if (problem.empty())
+        problem = "items[" + std::to_string(i) + "] is not an entry of integer cropType and amount";
+      continue;
+    }
+    inventory.items.push_back(std::make_shared<InventoryItem>(*item));
+  }
+  return inventory;
+}
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+std::string InventoryFile::ToText(const Inventory& inventory) {
+  OrderedJson items = OrderedJson::array();
+  for (const auto& item : inventory.items) {
+    OrderedJson entry;
+    entry["cropType"] = static_cast<std::int32_t>(item->cropType);
+    entry["amount"] = item->amount;
+    items.push_back(std::move(entry));
+  }
+  OrderedJson document;
+  document["items"] = std::move(items);
+  return engine::JsonText::ToPretty(document);
+}
+
+bool InventoryFile::Save(const std::string& path, const Inventory& inventory) {
+  return engine::FileIO::WriteAllText(path, ToText(inventory));
+}
+
+Inventory InventoryFile::Load(const std::string& path) {
+  if (!engine::FileIO::Exists(path)) {
+    Inventory fresh;
+    Save(path, fresh);
+    return fresh;
+  }
+  std::string readError;
+  std::optional<std::string> text = engine::FileIO::ReadAllText(path, &readError);
+  if (!text) {
+    engine::SaveRecovery::KeepAside(path, "cannot read the inventory (" + readError + "); starting empty");
+    Inventory fresh;
+    Save(path, fresh);
+    return fresh;
+  }
+  if (IsBlank(*text)) return Inventory();
+  std::string parseError;
+  std::optional<OrderedJson> document = engine::JsonText::Parse(*text, &parseError);
+  if (!document) {
+    engine::SaveRecovery::KeepAside(path,
+                                    "the inventory is not valid JSON (" + parseError + "); starting empty");
+    Inventory fresh;
+    Save(path, fresh);
+    return fresh;
+  }
+  std::string problem;
+  Inventory inventory = ReadInventory(*document, problem);
+  if (!problem.empty()) {
+    engine::SaveRecovery::KeepAside(
+        path, problem + "; keeping the " + std::to_string(inventory.items.size()) + " readable entries");
+    Save(path, inventory);
+  }
+  return inventory;
+}

@@ -1,0 +1,61 @@
+#include "resources/inventory_manager.h"
+
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/data_folder.h"
+#include "resources/crop_tile.h"
+#include "resources/inventory_display.h"
+#include "resources/inventory_file.h"
+
+engine::Ref<InventoryManager> InventoryManager::Instance;
+
+void InventoryManager::Awake() {
+  if (Instance && Instance.get() != this) {
+    gameObject().scene().Destroy(gameObject());
+    return;
+  }
+  Instance.Reset(this);
+}
+
+void InventoryManager::Start() {
+  dataPath = engine::DataFolder::Path() + "/inventoryData.txt";
+  inventory = InventoryFile::Load(dataPath);
+  if (inventoryDisplay) inventoryDisplay->Configure(inventory);
+  harvestToken_ = CropTile::OnCropHarvested.Add([this](CropType cropType) { CropHarvestCallback(cropType); });
+  subscribed_ = true;
+}
+
+void InventoryManager::OnDestroy() {
+  if (subscribed_) CropTile::OnCropHarvested.Remove(harvestToken_);
+  subscribed_ = false;
+}
+
+void InventoryManager::RefreshAndSave() {
+  if (inventoryDisplay) inventoryDisplay->UpdateDisplay(inventory);
+  InventoryFile::Save(dataPath, inventory);
+}
+
+void InventoryManager::CropHarvestCallback(CropType cropType) {
+  inventory.CropHarvestedCallback(cropType);
+  RefreshAndSave();
+}
+
+void InventoryManager::CropHarvestLargeCallback(CropType cropType, int amount) {
+  inventory.CropHarvestedLargeCallback(cropType, amount);
+  RefreshAndSave();
+}
+
+void InventoryManager::UseResources(CropType cropType) {
+  inventory.UseResources(cropType);
+  RefreshAndSave();
+}
+
+void InventoryManager::ClearInventory() {
+  inventory.Clear();
+  RefreshAndSave();
+}
+
+VILLAGE_COMPONENT(InventoryManager, fields) {
+  fields.Field("inventoryDisplay", &InventoryManager::inventoryDisplay)
+      .Field("debugState", &InventoryManager::debugState);
+}

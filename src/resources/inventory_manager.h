@@ -1,0 +1,42 @@
+#pragma once
+// Owns the scene's inventory. Every change refreshes the inventory display and rewrites the whole
+// inventory file at once, so the file always matches the last change.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/multicast.h"
+#include "platform/scene/game_object.h"
+#include "resources/inventory.h"
+
+class InventoryDisplay;
+
+class InventoryManager : public engine::Component {
+ public:
+  static engine::Ref<InventoryManager> Instance;
+
+  // Authored
+  engine::Ref<InventoryDisplay> inventoryDisplay;
+  CropType debugState = CropType::Coin;  // the kind the debug button credits
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void CropHarvestCallback(CropType cropType);
+  void CropHarvestCallbackhoge(CropType cropType) { CropHarvestCallback(cropType); }
+  void CropHarvestLargeCallback(CropType cropType, int amount);
+  void UseResources(CropType cropType);
+  std::int32_t GetResourcesAmount(CropType cropType) const { return inventory.GetResources(cropType); }
+  void ClearInventory();
+  void GetItem() { CropHarvestCallback(debugState); }
+  Inventory& GetInventory() { return inventory; }
+  const std::string& GetDataPath() const { return dataPath; }
+
+ private:
+  void RefreshAndSave();
+
+  Inventory inventory;
+  std::string dataPath;
+  engine::Multicast<CropType>::Token harvestToken_ = 0;
+  bool subscribed_ = false;
+};

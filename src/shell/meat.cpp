@@ -1,0 +1,5 @@
+#include "shell/meat.h"
+
+#include "platform/scene/registry.h"
+
+VILLAGE_COMPONENT(Meat, fields) {}

@@ -1,0 +1,47 @@
+#include "world/car.h"
+
+#include "platform/scene/registry.h"
+#include "platform/tween/tweens.h"
+#include "world/world_manager.h"
+
+void Car::Start() {
+  if (car && start) car->SetPosition(start->position());
+  Drive();
+}
+
+void Car::Drive() {
+  if (!car || !goal) return;
+  // A new drive replaces the one under way, which would otherwise keep pulling toward its old goal.
+  drive_.Kill();
+  drive_ = engine::Tweens::Move(*car, goal->position(), duration)
+               .SetEase(engine::Ease::Linear)
+               .SetLoops(-1, engine::LoopType::Restart);
+}
+
+void Car::SetGoalPos(int levelCap) {
+  int level = WorldManager::Instance ? WorldManager::Instance->GetLevel() : 0;
+  if (car) {
+    if (level < levelCap) {
+      car->gameObject().SetActive(false);
+    } else {
+      car->gameObject().SetActive(true);
+      if (start) car->SetPosition(start->position());
+      Drive();
+    }
+  }
+  float asReal = static_cast<float>(level);
+  if (goal && setLevel.size() > 0 && asReal == setLevel[0] && expandGoal1)
+    goal->SetPosition(expandGoal1->position());
+  else if (goal && setLevel.size() > 1 && asReal == setLevel[1] && expandGoal2)
+    goal->SetPosition(expandGoal2->position());
+}
+
+VILLAGE_COMPONENT(Car, fields) {
+  fields.Field("car", &Car::car)
+      .Field("start", &Car::start)
+      .Field("goal", &Car::goal)
+      .Field("expandGoal1", &Car::expandGoal1)
+      .Field("expandGoal2", &Car::expandGoal2)
+      .Field("duration", &Car::duration)
+      .Field("setLevel", &Car::setLevel);
+}

@@ -1,0 +1,101 @@
+#include "world/stage_view.h"
+
+#include <cmath>
+
+#include "platform/scene/registry.h"
+#include "world/world_manager.h"
+
+std::string StageView::ExpText(double count, int maximum) {
+  // "F0" rounds halves away from zero.
+  return std::to_string(static_cast<long long>(std::round(count))) + "/" + std::to_string(maximum);
+}
+
+void StageView::Start() {
+  if (!WorldManager::Instance) return;
+  WorldManager::Instance->OnAddExp.Add([self = engine::Ref<StageView>(this)](int addExp, bool isCompleted) {
+    if (self) self->AddExpGauge(addExp, isCompleted);
+  });
+  Init();
+}
+
+void StageView::SetGauge(float value) {
+  if (sliderExp) sliderExp->SetValue(value);
+}
+
+void StageView::Init() {
+  WorldManager& manager = *WorldManager::Instance;
+  currentLevel = manager.GetLevel();
+  currentExp = manager.GetExp();
+  int maximum = manager.GetCurrentLevelMaxExpSO();
+  if (textExp) textExp->SetText(ExpText(currentExp, maximum));
+  SetGauge(static_cast<float>(currentExp) / static_cast<float>(maximum));
+  if (levelText) levelText->SetText(std::to_string(currentLevel));
+}
+
+engine::Tween StageView::GuageAnimation(float endValue, float seconds) {
+  engine::Ref<engine::Slider> slider = sliderExp;
+  return engine::Tweens::To<float>([slider] { return slider ? slider->value() : 0.0f; },
+                                   [slider](const float& value) {
+                                     if (slider) slider->SetValue(value);
+                                   },
+                                   endValue, seconds)
+      .SetEase(engine::Ease::Linear)
+      .SetTarget(*this);
+}
+
+engine::Tween StageView::CountNumber(float start, float end, float seconds) {
+  engine::Ref<StageView> self(this);
+  return engine::Tweens::Float(
+             start, end, seconds,
+             [self](float value) {
+               if (!self || !self->textExp || !WorldManager::Instance) return;
+               self->textExp->SetText(ExpText(value, WorldManager::Instance->GetCurrentLevelMaxExpSO()));
+             })
+      .SetTarget(*this);
+}
+
+void StageView::AddExpGauge(int addExp, bool isCompleted) {
+  WorldManager* manager = WorldManager::Instance.get();
+  if (!manager) return;
+  float maximum = static_cast<float>(manager->GetCurrentLevelMaxExpSO());
+  SetGauge(static_cast<float>(currentExp) / maximum);
+  engine::Ref<StageView> self(this);
+  engine::Tweens::Sequence()
+      .Append(GuageAnimation(static_cast<float>(addExp + currentExp) / maximum, 1.5f))
+      .Join(CountNumber(static_cast<float>(currentExp), static_cast<float>(currentExp + addExp), 1.5f))
+      .AppendCallback([self, isCompleted] {
+        if (self) self->AfterGauge(isCompleted);
+      })
+      .OnComplete([] {
+        engine::Tweens::DelayedCall(
+            0.9f, [] {}, engine::TweenClock::Real);
+      })
+      .SetTarget(*this);
+}
+
+void StageView::AfterGauge(bool isCompleted) {
+  WorldManager* manager = WorldManager::Instance.get();
+  if (!manager) return;
+  currentExp = manager->GetExp();
+  if (textExp) textExp->SetText(ExpText(currentExp, manager->GetCurrentLevelMaxExpSO()));
+  if (!sliderExp || sliderExp->value() != 1.0f) return;
+  if (currentLevel >= manager->GetExpListCount() - 1 || !isCompleted) return;
+  manager->LevelUp();
+  currentLevel = manager->GetLevel();
+  currentExp = manager->GetExp();
+  if (levelText) levelText->SetText(std::to_string(currentLevel));
+  int maximum = manager->GetCurrentLevelMaxExpSO();
+  SetGauge(static_cast<float>(currentExp) / static_cast<float>(maximum));
+  if (textExp) textExp->SetText(ExpText(currentExp, maximum));
+}
+
+VILLAGE_COMPONENT(StageView, fields) {
+  fields.Field("textExp", &StageView::textExp)
+      .Field("sliderExp", &StageView::sliderExp)
+      .Field("levelText", &StageView::levelText)
+      .Field("sliderAnimeDuration", &StageView::sliderAnimeDuration)
+      .Field("elapsedTime", &StageView::elapsedTime)
+      .Field("duration", &StageView::duration)
+      .Field("from", &StageView::from)
+      .Field("to", &StageView::to);
+}

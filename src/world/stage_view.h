@@ -1,0 +1,42 @@
+#pragma once
+// The experience gauge and counter of the stage: every gain runs the gauge and the counter for 1.5
+// seconds; the level rises only when the gauge is full and the gain was a completing one (a destroyed
+// house).
+#include <cstdint>
+#include <string>
+
+#include "platform/scene/game_object.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_text.h"
+
+class StageView : public engine::Component {
+ public:
+  engine::Ref<engine::UIText> textExp;
+  engine::Ref<engine::Slider> sliderExp;
+  engine::Ref<engine::UIText> levelText;
+  // Animation settings that nothing reads.
+  float sliderAnimeDuration = 0.5f;
+  float elapsedTime = 0;
+  float duration = 3;
+  float from = 0;
+  float to = 1;
+
+  void Start() override;
+  void AddExpGauge(int addExp, bool isCompleted);
+
+  int GetCurrentLevel() const { return currentLevel; }
+  int GetCurrentExp() const { return currentExp; }
+  // "120/250": a count in "F0" form over a maximum.
+  static std::string ExpText(double count, int maximum);
+
+ private:
+  void Init();
+  engine::Tween GuageAnimation(float endValue, float seconds);
+  engine::Tween CountNumber(float start, float end, float seconds);
+  void AfterGauge(bool isCompleted);
+  void SetGauge(float value);
+
+  std::int32_t currentLevel = 0;
+  std::int32_t currentExp = 0;
+};

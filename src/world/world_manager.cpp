@@ -1,0 +1,255 @@
+#include "world/world_manager.h"
+
+#include <algorithm>
+
+#include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/save_recovery.h"
+#include "platform/ui/ui_text.h"
+#include "world/area.h"
+#include "world/chunk.h"
+#include "world/craft_task.h"
+#include "world/house.h"
+#include "world/world_data_file.h"
+
+engine::Ref<WorldManager> WorldManager::Instance;
+
+void WorldManager::Awake() {
+  if (!Instance)
+    Instance.Reset(this);
+  else if (Instance.get() != this)
+    gameObject().scene().Destroy(gameObject());
+  chunkUnlockedToken_ = Chunk::OnUnlocked.Add([this] { ChunkUnlockedCallback(); });
+  chunkPriceChangedToken_ = Chunk::OnPriceChanged.Add([this] { ChunkPriceChangedCallback(); });
+  areaUnlockedToken_ = Area::OnUnlocked.Add([this] { StageUnlockedCallback(); });
+}
+
+void WorldManager::OnDestroy() {
+  Chunk::OnUnlocked.Remove(chunkUnlockedToken_);
+  Chunk::OnPriceChanged.Remove(chunkPriceChangedToken_);
+  Area::OnUnlocked.Remove(areaUnlockedToken_);
+}
+
+void WorldManager::Start() {
+  dataPath = engine::DataFolder::Path() + "/worldData.txt";
+  SetArrayHouses();
+  LoadWorld();
+  InitializeHouse();
+  InitializeStage();
+  BakeMeshSurface();
+  Initialize();
+  InitializeCraft();
+  GridInitialize();
+  UpdateChunkWalls();
+  UpdateGridRenderers();
+  DispalyChunk();
+  InvokeRepeating("TrySaveGame", 1, 1, [this] { TrySaveGame(); });
+  InvokeRepeating("ReleaseMemory", 1, 25, [this] { ReleaseMemory(); });
+}
+
+// ---- scene lists
+
+std::vector<Chunk*> WorldManager::Chunks() const {
+  std::vector<Chunk*> chunks;
+  if (!world) return chunks;
+  for (engine::Transform* child : world->children())
+    chunks.push_back(child->gameObject().GetComponent<Chunk>());
+  return chunks;
+}
+
+std::vector<Area*> WorldManager::Areas() const {
+  std::vector<Area*> areas;
+  if (!stage) return areas;
+  for (engine::Transform* child : stage->children())
+    areas.push_back(child->gameObject().GetComponent<Area>());
+  return areas;
+}
+
+std::vector<Area*> WorldManager::AreasWithCraft() const {
+  std::vector<Area*> areas;
+  for (Area* area : Areas())
+    if (area && area->TryGetCraftData()) areas.push_back(area);
+  return areas;
+}
+
+House* WorldManager::HouseAt(size_t index) const {
+  if (index >= house.size() || !house[index]) return nullptr;
+  return house[index]->gameObject().GetComponent<House>();
+}
+
+// ---- start-up
+
+void WorldManager::SetArrayHouses() {
+  std::vector<Area*> areas = Areas();
+  house.assign(areas.size(), engine::Ref<engine::Transform>());
+  size_t slot = 0;
+  for (Area* area : areas) {
+    if (!area) continue;
+    area->DisableUnLockElement();
+    House* areaHouse = area->GetHouse();
+    house[slot++] = areaHouse ? engine::Ref<engine::Transform>(&areaHouse->transform())
+                              : engine::Ref<engine::Transform>();
+  }
+}
+
+void WorldManager::InitializeHouse() {
+  for (size_t h = 0; h < house.size(); ++h)
+    if (House* target = HouseAt(h))
+      target->Initialize(h < worldData.houseHp.size() ? worldData.houseHp[h] : 0);
+}
+
+void WorldManager::InitializeStage() {
+  for (Area* area : Areas())
+    if (area) area->Initialize();
+}
+
+void WorldManager::Initialize() {
+  std::vector<Chunk*> chunks = Chunks();
+  for (size_t i = 0; i < chunks.size(); ++i)
+    if (chunks[i]) chunks[i]->Initialize(i < worldData.chunkPrices.size() ? worldData.chunkPrices[i] : 0);
+}
+
+void WorldManager::InitializeCraft() {
+  std::vector<Area*> crafts = AreasWithCraft();
+  for (size_t k = 0; k < crafts.size() && k < worldData.craftTask.size(); ++k)
+    crafts[k]->InitCraft(worldData.craftTask[k].InitialResource());
+}
+
+void WorldManager::GridInitialize() {
+  grid.assign(static_cast<size_t>(std::max(gridSize, 0)) * static_cast<size_t>(std::max(gridSize, 0)),
+              engine::Ref<Area>());
+  for (Area* area : Areas()) {
+    if (!area) continue;
+    engine::Vector3 position = area->transform().position();
+    int x = engine::math::RoundToInt(position.x / gridScale) + gridSize / 2;
+    int z = engine::math::RoundToInt(position.z / gridScale) + gridSize / 2;
+    if (!IsValidGridPosition(x, z)) {
+      engine::Log::Warning("world: area " + area->gameObject().path() + " at " +
+                           engine::math::ToString(position) + " lies outside the " +
+                           std::to_string(gridSize) + " x " + std::to_string(gridSize) +
+                           " grid; it gets no walls and no neighbours");
+      continue;
+    }
+    grid[static_cast<size_t>(x) * gridSize + z].Reset(area);
+  }
+}
+
+Area* WorldManager::GetGridArea(int x, int z) const {
+  if (!IsValidGridPosition(x, z) || grid.empty()) return nullptr;
+  return grid[static_cast<size_t>(x) * gridSize + z].get();
+}
+
+bool WorldManager::IsUnlockedNeighbour(int x, int z) const {
+  Area* area = GetGridArea(x, z);
+  return area && area->IsUnlocked();
+}
+
+void WorldManager::UpdateChunkWalls() {
+  for (int x = 0; x < gridSize; ++x)
+    for (int z = 0; z < gridSize; ++z) {
+      Area* area = GetGridArea(x, z);
+      if (!area) continue;
+      int configuration = 0;
+      if (IsUnlockedNeighbour(x, z + 1)) configuration += 1;
+      if (IsUnlockedNeighbour(x + 1, z)) configuration += 2;
+      if (IsUnlockedNeighbour(x, z - 1)) configuration += 4;
+      if (IsUnlockedNeighbour(x - 1, z)) configuration += 8;
+      area->UpdateWalls(configuration);
+    }
+}
+
+void WorldManager::UpdateGridRenderers() {
+  for (int x = 0; x < gridSize; ++x)
+    for (int z = 0; z < gridSize; ++z) {
+      Area* area = GetGridArea(x, z);
+      if (!area || area->IsUnlocked()) continue;
+      if (IsUnlockedNeighbour(x, z + 1) || IsUnlockedNeighbour(x + 1, z) || IsUnlockedNeighbour(x, z - 1) ||
+          IsUnlockedNeighbour(x - 1, z))
+        area->DisplayElements();
+    }
+}
+
+void WorldManager::DispalyChunk() {
+  for (Chunk* chunk : Chunks())
+    if (chunk) chunk->DisplayModel(level);
+}
+
+// ---- operations
+
+void WorldManager::AddCoins(int amount) {
+  coins += amount;
+  SaveWorld();
+}
+
+void WorldManager::UseCoins(int amount) {
+  coins -= amount;
+  SaveWorld();
+}
+
+void WorldManager::AddExp(int value, bool isFlag) {
+  exp += value;
+  SaveWorld();
+  OnAddExp.Invoke(value, isFlag);
+}
+
+void WorldManager::LevelUp() {
+  level += 1;
+  SaveWorld();
+  for (Area* area : Areas())
+    if (area) area->InitializeLevelUp();
+  DispalyChunk();
+  UpdateChunkWalls();
+  UpdateGridRenderers();
+  BakeMeshSurface();
+}
+
+std::int32_t WorldManager::GetCurrentLevelMaxExpSO() const {
+  return expTableSo ? expTableSo->MaxExpOfLevel(level) : 0;
+}
+
+int WorldManager::GetExpListCount() const {
+  return expTableSo ? expTableSo->RowCount() : 0;
+}
+
+void WorldManager::PlayParticleAngry(engine::Transform* place, int amount) {
+  if (!OnDisplayedAngry.empty()) OnDisplayedAngry.Invoke(place, amount);
+}
+
+void WorldManager::BakeMeshSurface() {
+  ++meshBakes_;
+  if (navMeshSurface) navMeshSurface->BuildNavMesh();
+}
+
+void WorldManager::StageUnlockedCallback() {
+  UpdateGridRenderers();
+  SaveWorld();
+}
+
+void WorldManager::TrySaveGame() {
+  if (!shouldSave) return;
+  SaveWorld();
+  shouldSave = false;
+}
+
+void WorldManager::ReleaseMemory() {
+  engine::Resources::UnloadUnusedAssets();
+}
+
+void WorldManager::UpdateCoinContainers() {
+  for (engine::GameObject* object : gameObject().scene().FindGameObjectsWithTag("CoinAmount"))
+    if (auto* text = object->GetComponent<engine::UIText>()) text->SetText(std::to_string(coins));
+}
+
+VILLAGE_COMPONENT(WorldManager, fields) {
+  fields.Field("world", &WorldManager::world)
+      .Field("stage", &WorldManager::stage)
+      .Field("gridSize", &WorldManager::gridSize)
+      .Field("gridScale", &WorldManager::gridScale)
+      .Field("navMeshSurface", &WorldManager::navMeshSurface)
+      .Field("expTableSo", &WorldManager::expTableSo);
+}

@@ -1,0 +1,181 @@
+// The world record side of the world manager: creating, loading, repairing, applying and saving it.
+#include <string>
+
+#include "platform/log/log.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/save_recovery.h"
+#include "world/area.h"
+#include "world/chunk.h"
+#include "world/craft_task.h"
+#include "world/house.h"
+#include "world/world_data_file.h"
+#include "world/world_manager.h"
+
+namespace {
+
+// "a; b; c and 2 more problems"
+std::string Summary(const std::vector<std::string>& problems) {
+  std::string text;
+  size_t shown = std::min<size_t>(problems.size(), 3);
+  for (size_t i = 0; i < shown; ++i) text += (i ? "; " : "") + problems[i];
+  if (problems.size() > shown) text += " and " + std::to_string(problems.size() - shown) + " more problems";
+  return text;
+}
+
+template <class T>
+void SetOrAppend(std::vector<T>& list, size_t index, const T& value) {
+  if (index < list.size())
+    list[index] = value;
+  else
+    list.push_back(value);
+}
+
+}  // namespace
+
+void WorldManager::LoadWorld() {
+  if (!engine::FileIO::Exists(dataPath)) {
+    CreateWorld();
+    return;
+  }
+  std::string readError;
+  std::optional<std::string> text = engine::FileIO::ReadAllText(dataPath, &readError);
+  if (!text) {
+    engine::SaveRecovery::KeepAside(
+        dataPath, "cannot read the world record (" + readError + "); starting from the scene");
+    CreateWorld();
+    return;
+  }
+  if (!ReadWorld(*text)) CreateWorld();
+}
+
+void WorldManager::CreateWorld() {
+  worldData = WorldData();
+  for (Chunk* chunk : Chunks()) worldData.chunkPrices.push_back(chunk ? chunk->GetInitialPrice() : 0);
+  for (size_t h = 0; h < house.size(); ++h) {
+    House* target = HouseAt(h);
+    worldData.houseHp.push_back(target ? target->GetInitialHp() : 0);
+  }
+  worldData.level = 1;
+  worldData.exp = 0;
+  level = 1;
+  LoadCraftData(worldData);
+  WorldDataFile::Save(dataPath, worldData);
+}
+
+bool WorldManager::ReadWorld(const std::string& text) {
+  WorldDataFile::ReadResult result = WorldDataFile::Read(text);
+  if (!result.parsed) {
+    engine::SaveRecovery::KeepAside(
+        dataPath, "the world record is " + Summary(result.problems) + "; starting from the scene");
+    return false;
+  }
+  std::vector<std::string> problems = std::move(result.problems);
+  worldData = std::move(result.data);
+
+  // Values that could not be read start from the scene.
+  std::vector<Chunk*> chunks = Chunks();
+  for (size_t i = 0; i < result.chunkPriceValid.size(); ++i)
+    if (!result.chunkPriceValid[i])
+      worldData.chunkPrices[i] = i < chunks.size() && chunks[i] ? chunks[i]->GetInitialPrice() : 0;
+  for (size_t h = 0; h < result.houseHpValid.size(); ++h)
+    if (!result.houseHpValid[h]) worldData.houseHp[h] = HouseAt(h) ? HouseAt(h)->GetInitialHp() : 0;
+  if (result.levelValid && worldData.level < 1)
+    problems.push_back("level " + std::to_string(worldData.level) + " is below 1");
+  if (!result.levelValid || worldData.level < 1) worldData.level = 1;
+  if (!result.expValid) worldData.exp = 0;
+
+  level = worldData.level;
+  exp = worldData.exp;
+  std::vector<Area*> crafts = AreasWithCraft();
+  for (size_t k = 0; k < worldData.craftTask.size() && k < crafts.size(); ++k) {
+    const CraftTask::CraftData& entry = worldData.craftTask[k];
+    bool stepFits = entry.CurrentStep() >= 0 && crafts[k]->craftTask &&
+                    entry.CurrentStep() <= crafts[k]->craftTask->StepCount();
+    if (result.craftTaskValid[k] && !stepFits)
+      problems.push_back("craftTask[" + std::to_string(k) + "] has step " +
+                         std::to_string(entry.CurrentStep()) + " outside the task's steps");
+    if (!result.craftTaskValid[k] || !stepFits) {
+      auto [price, step] = crafts[k]->LoadCraftData();
+      worldData.craftTask[k] = CraftTask::CraftData(price, step);
+    }
+  }
+  RepairCraftList();
+  SetCraftData();
+  if (worldData.chunkPrices.size() < chunks.size()) UpdateData();
+  if (worldData.houseHp.size() < house.size()) UpdateHouseData();
+
+  if (!problems.empty()) {
+    engine::SaveRecovery::KeepAside(dataPath, Summary(problems) + "; those values start from the scene");
+    WorldDataFile::Save(dataPath, worldData);
+  }
+  return true;
+}
+
+void WorldManager::RepairCraftList() {
+  std::vector<Area*> crafts = AreasWithCraft();
+  if (worldData.craftTask.size() >= crafts.size()) return;
+  engine::Log::Warning(dataPath + ": the craft list holds " + std::to_string(worldData.craftTask.size()) +
+                       " entries for " + std::to_string(crafts.size()) +
+                       " craft tasks; the missing ones start from the scene");
+  for (size_t k = worldData.craftTask.size(); k < crafts.size(); ++k) {
+    auto [price, step] = crafts[k]->LoadCraftData();
+    worldData.craftTask.emplace_back(price, step);
+  }
+}
+
+void WorldManager::UpdateData() {
+  std::vector<Chunk*> chunks = Chunks();
+  size_t missing = chunks.size() - worldData.chunkPrices.size();
+  for (size_t n = missing; n >= 1; --n) {
+    Chunk* chunk = chunks[chunks.size() - n];
+    worldData.chunkPrices.push_back(chunk ? chunk->GetInitialPrice() : 0);
+  }
+}
+
+void WorldManager::UpdateHouseData() {
+  size_t missing = house.size() - worldData.houseHp.size();
+  for (size_t n = missing; n >= 1; --n) {
+    House* target = HouseAt(house.size() - n);
+    worldData.houseHp.push_back(target ? target->GetInitialHp() : 0);
+  }
+}
+
+// Craft entries belong to the areas that have a craft task, in area order.
+void WorldManager::SetCraftData() {
+  std::vector<Area*> crafts = AreasWithCraft();
+  for (size_t k = 0; k < crafts.size() && k < worldData.craftTask.size(); ++k)
+    crafts[k]->SetCraftData(worldData.craftTask[k].CurrentStep(), worldData.craftTask[k].InitialResource());
+}
+
+void WorldManager::LoadCraftData(WorldData& data) {
+  for (Area* area : AreasWithCraft()) {
+    auto [price, step] = area->LoadCraftData();
+    data.craftTask.emplace_back(price, step);
+  }
+}
+
+void WorldManager::SaveWorld() {
+  std::vector<Chunk*> chunks = Chunks();
+  if (worldData.chunkPrices.size() != chunks.size()) worldData = WorldData();
+  for (size_t i = 0; i < chunks.size(); ++i)
+    SetOrAppend(worldData.chunkPrices, i, chunks[i] ? chunks[i]->GetCurrentPrice() : 0);
+  std::vector<Area*> crafts = AreasWithCraft();
+  for (size_t k = 0; k < crafts.size(); ++k)
+    SetOrAppend(worldData.craftTask, k,
+                CraftTask::CraftData(crafts[k]->GetCraftCurrentResource(), crafts[k]->GetCraftCurrentStep()));
+  SaveHouseCurrentHp(worldData);
+  worldData.coin = coins;
+  worldData.level = level;
+  worldData.exp = exp;
+  WorldDataFile::Save(dataPath, worldData);
+}
+
+void WorldManager::SaveHouseCurrentHp(WorldData& data) {
+  for (size_t h = 0; h < house.size(); ++h) {
+    House* target = HouseAt(h);
+    if (target)
+      SetOrAppend(data.houseHp, h, target->GetCurrentHp());
+    else if (h >= data.houseHp.size())
+      data.houseHp.push_back(0);
+  }
+}

@@ -1,0 +1,110 @@
+// The animal pen paid with the coin counter, and the delivery car's endless drive.
+#include <gtest/gtest.h>
+
+#include "world/car.h"
+#include "world/mini_world.h"
+#include "world/purchase_animal.h"
+
+namespace {
+
+class PenAndCarTest : public testing::Test {
+ protected:
+  PurchaseAnimal& AddPen(int price) {
+    auto& root = world.scene().CreateGameObject("Pen");
+    auto& pen = root.AddComponent<PurchaseAnimal>();
+    pen.initialPrice = price;
+    auto& unlocked = world.scene().CreateGameObject("Unlocked", &root.transform());
+    unlocked.SetActive(false);
+    pen.unlockedElements.Reset(&unlocked);
+    pen.lockedElements.Reset(&world.scene().CreateGameObject("Locked", &root.transform()));
+    pen.priceText.Reset(
+        &world.scene().CreateGameObject("Price", &root.transform()).AddComponent<engine::TextLabel>());
+    pen.smokeParticle.Reset(
+        &world.scene().CreateGameObject("Smoke", &root.transform()).AddComponent<engine::ParticleSystem>());
+    return pen;
+  }
+  Car& AddCar(float duration) {
+    auto& root = world.scene().CreateGameObject("DeliveryCar");
+    auto& car = root.AddComponent<Car>();
+    car.duration = duration;
+    auto point = [&](const char* name, engine::Vector3 at) {
+      auto& object = world.scene().CreateGameObject(name, &root.transform());
+      object.transform().SetPosition(at);
+      return engine::Ref<engine::Transform>(&object.transform());
+    };
+    car.car = point("Vehicle", {5, 0, 5});
+    car.start = point("Start", {0, 0, 0});
+    car.goal = point("Goal", {8, 0, 0});
+    car.expandGoal1 = point("ExpandGoal1", {16, 0, 0});
+    car.expandGoal2 = point("ExpandGoal2", {24, 0, 0});
+    car.setLevel = {2, 3};
+    return car;
+  }
+
+  TempDataFolder folder;
+  MiniWorld world;
+};
+
+TEST_F(PenAndCarTest, APenTakesOneCoinPerPaymentAndOpens) {
+  PurchaseAnimal& pen = AddPen(2);
+  world.AddArea({0, 0, 0}, 1);
+  world.Begin();
+  EXPECT_EQ(pen.priceText->text, "2");
+  world.manager->AddCoins(5);
+  int opened = 0;
+  auto token = PurchaseAnimal::OnUnlocked.Add([&] { ++opened; });
+  std::vector<std::string> labels;
+  for (int i = 0; i < 2; ++i) {
+    pen.TryUnlock();
+    labels.push_back(pen.priceText->text);
+  }
+  PurchaseAnimal::OnUnlocked.Remove(token);
+  EXPECT_EQ(labels, (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(world.manager->GetCoins(), 3);
+  EXPECT_EQ(engine::OrderedJson::parse(MiniWorld::WorldText())["coin"], 3);
+  EXPECT_TRUE(pen.IsUnlocked());
+  EXPECT_TRUE(pen.smokeParticle->isPlaying());
+  EXPECT_FALSE(pen.lockedElements->activeSelf());
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(PenAndCarTest, APenIgnoresPaymentsWithoutCoins) {
+  PurchaseAnimal& pen = AddPen(2);
+  world.AddArea({0, 0, 0}, 1);
+  world.Begin();
+  pen.TryUnlock();
+  EXPECT_EQ(pen.GetCurrentPrice(), 2);
+  EXPECT_EQ(world.manager->GetCoins(), 0);
+}
+
+TEST_F(PenAndCarTest, TheCarJumpsBackToTheStartAfterEveryDrive) {
+  Car& car = AddCar(4);
+  world.AddArea({0, 0, 0}, 1);
+  world.Begin();
+  EXPECT_NEAR(car.car->position().x, 0, 0.2f);
+  world.engine().RunSeconds(2);
+  EXPECT_NEAR(car.car->position().x, 4, 0.2f);
+  world.engine().RunSeconds(2.1);
+  EXPECT_LT(car.car->position().x, 0.5f);
+  world.engine().RunSeconds(3.4);
+  EXPECT_GT(car.car->position().x, 6.5f);
+}
+
+TEST_F(PenAndCarTest, TheCarFollowsTheLevel) {
+  Car& car = AddCar(4);
+  world.AddArea({0, 0, 0}, 1);
+  world.Begin();
+  world.manager->LevelUp();  // level 2, which is setLevel[0]
+  car.SetGoalPos(2);
+  EXPECT_TRUE(car.car->gameObject().activeSelf());
+  EXPECT_EQ(car.goal->position(), engine::Vector3(16, 0, 0));
+  world.engine().RunSeconds(2);
+  EXPECT_NEAR(car.car->position().x, 4, 0.2f);  // this drive keeps the goal it started with
+  car.SetGoalPos(2);
+  world.engine().RunSeconds(2);
+  EXPECT_NEAR(car.car->position().x, 8, 0.2f);  // the next one goes to the new goal
+  car.SetGoalPos(3);
+  EXPECT_FALSE(car.car->gameObject().activeSelf());
+}
+
+}  // namespace
