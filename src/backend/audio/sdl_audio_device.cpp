@@ -28,7 +28,7 @@ bool SdlAudioDevice::Open(int frequency, int bufferFrames) {
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    Log::Error(std::string("audio: cannot open an audio device: ") + SDL_GetError());
+    Log::Warning(std::string("audio: cannot open an audio device, playing without sound: ") + SDL_GetError());
     Close();
     return false;
   }
