@@ -15,6 +15,7 @@ struct ColliderBody {
   std::shared_ptr<btCollisionShape> shape;
   Collider::ShapeDims dims{};
   int group = 0;
+  int layer = 0;        // the object's layer as last synced, kept in the broadphase group's high bits
   uint64_t serial = 0;  // 0 while outside a world
   size_t index = 0;     // place in the world's list
   PhysicsWorld* world = nullptr;

@@ -15,6 +15,16 @@ enum CollisionGroup : int {
 
 inline constexpr int kSolidGroups = kStaticSolid | kMovingSolid;
 
+// The broadphase group also carries the object's layer above the category bits, so that queries can
+// filter by layer without touching the object.
+inline constexpr int kLayerShift = 8;
+inline int WithLayer(int group, int layer) {
+  return group | ((layer & 31) << kLayerShift);
+}
+inline int LayerOfGroup(int group) {
+  return (group >> kLayerShift) & 31;
+}
+
 inline int GroupOf(bool isTrigger, bool moving) {
   if (isTrigger) return moving ? kMovingTrigger : kStaticTrigger;
   return moving ? kMovingSolid : kStaticSolid;

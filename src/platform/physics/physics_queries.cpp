@@ -31,7 +31,7 @@ Collider* ColliderOf(const btBroadphaseProxy* proxy) {
 }
 
 bool LayerAllowed(const btBroadphaseProxy* proxy, int layerMask) {
-  return LayerMask::Includes(layerMask, ColliderOf(proxy)->gameObject().layer);
+  return LayerMask::Includes(layerMask, physics::LayerOfGroup(proxy->m_collisionFilterGroup));
 }
 
 bool OnOwner(const btBroadphaseProxy* proxy, const Transform* owner) {
@@ -302,25 +302,20 @@ std::optional<float> PhysicsQueries::SphereDistance(const btCollisionObject& obj
 std::vector<Collider*> PhysicsQueries::OverlapSphere(const Vector3& center, float radius, int layerMask) {
   std::vector<Collider*> result;
   if (!(radius >= 0)) return result;
-  std::vector<const btCollisionObject*> candidates;
-  SphereCandidates gather(ToBt(center), radius, layerMask, candidates);
+  candidates_.clear();
+  SphereCandidates gather(ToBt(center), radius, layerMask, candidates_);
   btVector3 reach(radius, radius, radius);
   world_.getBroadphase()->aabbTest(ToBt(center) - reach, ToBt(center) + reach, gather);
-  struct Found {
-    float distance;
-    Collider* collider;
-  };
-  std::vector<Found> found;
-  found.reserve(candidates.size());
-  for (const btCollisionObject* object : candidates)
+  found_.clear();
+  for (const btCollisionObject* object : candidates_)
     if (std::optional<float> distance = SphereDistance(*object, center, radius))
-      found.push_back({*distance + radius, ColliderOf(object)});
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+      found_.push_back({*distance + radius, ColliderOf(object)});
+  std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->serial() < b.collider->serial();
   });
-  result.reserve(found.size());
-  for (const Found& f : found) result.push_back(f.collider);
+  result.reserve(found_.size());
+  for (const Found& f : found_) result.push_back(f.collider);
   return result;
 }
 

@@ -61,6 +61,12 @@ class PhysicsQueries {
   std::optional<float> SphereDistance(const btCollisionObject& object, const Vector3& center, float radius);
 
   btCollisionWorld& world_;
+  struct Found {
+    float distance;
+    Collider* collider;
+  };
+  std::vector<const btCollisionObject*> candidates_;  // kept between queries to spare allocations
+  std::vector<Found> found_;
   std::unique_ptr<btPersistentManifold> unusedManifold_;
   std::unique_ptr<btSphereBoxCollisionAlgorithm> sphereBox_;
   std::unique_ptr<btSphereShape> probeSphere_;

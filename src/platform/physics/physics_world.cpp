@@ -62,6 +62,12 @@ bool PhysicsWorld::Place(Collider& collider) {
     body.group = group;
     reinsert = true;
   }
+  int layer = collider.gameObject().layer & 31;
+  if (layer != body.layer) {
+    body.layer = layer;
+    if (btBroadphaseProxy* proxy = body.object.getBroadphaseHandle())
+      proxy->m_collisionFilterGroup = physics::WithLayer(body.group, layer);
+  }
   btTransform placement = physics::ToBt(pose.position, pose.rotation);
   if (!(placement == body.object.getWorldTransform())) {
     body.object.setWorldTransform(placement);
@@ -78,7 +84,9 @@ void PhysicsWorld::Insert(ColliderBody& body) {
   body.object.setCollisionFlags(flags);
   // Bullet skips pairs in which neither side is active: static colliders sleep, moving ones never do.
   body.object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  world_->addCollisionObject(&body.object, body.group, physics::MaskOf(body.group));
+  world_->addCollisionObject(&body.object, physics::WithLayer(body.group, body.layer),
+                             physics::MaskOf(body.group));
+  ++insertsSinceOptimize_;
 }
 
 void PhysicsWorld::Add(Collider& collider) {
@@ -120,6 +128,11 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 
 void PhysicsWorld::SyncTransforms() {
   for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  // Trees grown one insertion at a time answer queries slowly; rebuild them after many arrivals.
+  if (insertsSinceOptimize_ > 32) {
+    broadphase_->optimize();
+    insertsSinceOptimize_ = 0;
+  }
 }
 
 void PhysicsWorld::ClearContactPoints() {

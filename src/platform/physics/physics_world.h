@@ -7,6 +7,8 @@
 // FixedUpdate and the last frame's late work did. Code that moves objects and queries at once in the
 // same phase calls SyncTransforms() in between.
 //
+// Queries see colliders, and their objects' layers, as of the last sync.
+//
 // Only real contact counts (Bullet manifold points at distance 0 or less, not broadphase boxes), and
 // colliders on one object or on an object and its descendants never touch each other.
 #include <cstdint>
@@ -84,6 +86,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Collider*> colliders_;
   TriggerContacts contacts_;
   uint64_t nextSerial_ = 1;
+  int insertsSinceOptimize_ = 0;
   bool evaluating_ = false;
 };
 
