@@ -1,0 +1,31 @@
+#pragma once
+// An obstacle that bursts when the player walks into it: 0.2 seconds after the touch it gives its
+// experience (1.2 seconds later, real time) and an anger burst, bursts into fragments through the
+// scene's fracture effect and grows back 10 seconds later. A touch while it is smashed does nothing.
+#include <cstdint>
+
+#include "platform/routine/routine.h"
+#include "platform/scene/game_object.h"
+
+class DisruptionObject : public engine::Component {
+ public:
+  std::int32_t exp = 1;
+  engine::Ref<engine::GameObject> currentObject;
+  engine::Ref<engine::GameObject> speachBalloon;
+  // False from a smash until the obstacle has grown back.
+  bool isEnabled = true;
+
+  static constexpr double kSmashDelaySeconds = 0.2;
+  static constexpr float kExpDelaySeconds = 1.2f;
+  static constexpr double kRegrowSeconds = 10;
+  static constexpr float kRegrowStartScale = 0.7f;
+  static constexpr float kRegrowTweenSeconds = 0.5f;
+
+  // Started on whoever touched the obstacle (the routine belongs to them).
+  engine::Routine DestroyObject();
+
+ private:
+  void InGameFeedback();
+  void Burst();
+  void RespawnAnimation();
+};

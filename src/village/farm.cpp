@@ -1,0 +1,43 @@
+#include "village/farm.h"
+
+#include "platform/log/log.h"
+#include "platform/scene/registry.h"
+#include "platform/tween/tweens.h"
+#include "village/reward_spawn.h"
+#include "village/sub_task.h"
+
+VILLAGE_COMPONENT(Farm, fields) {
+  fields.Field("subTask", &Farm::subTask)
+      .Field("resourcesPrefab", &Farm::resourcesPrefab)
+      .Field("max", &Farm::max);
+}
+
+void Farm::Start() {
+  SubTask* task = subTask.get();
+  if (!task) {
+    engine::Log::Error("Farm on " + gameObject().path() + ": subTask is not set");
+    return;
+  }
+  const engine::Ref<Farm> self(this);
+  task->OnUnlockFeedback.Add([self](Reaction reaction, const ReactionDone& onChanged) {
+    if (Farm* farm = self.get()) farm->ReactionCallback(reaction, onChanged);
+  });
+}
+
+void Farm::ReactionCallback(Reaction currentReaction, const ReactionDone& onChanged) {
+  if (currentReaction != Reaction::Idle) return;
+  Idle();
+  engine::Tweens::DelayedCall(kHandBackSeconds, [onChanged] {
+    if (onChanged) onChanged();
+  });
+}
+
+void Farm::Idle() {
+  if (max <= 0) return;
+  const engine::GameObject* reward = resourcesPrefab.get();
+  if (!reward) {
+    engine::Log::Error("Farm on " + gameObject().path() + ": resourcesPrefab is not set");
+    return;
+  }
+  SpawnRewards(*reward, max, transform(), subTask ? subTask->GetOutLinePos() : nullptr, RewardTurn::Fan);
+}

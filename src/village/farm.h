@@ -1,0 +1,22 @@
+#pragma once
+// A field beside a fill-circle task: when the task completes with Idle it gives a fan of rewards and
+// hands control back 10 seconds later (real time).
+#include "platform/scene/game_object.h"
+#include "village/reaction.h"
+
+class SubTask;
+
+class Farm : public engine::Component {
+ public:
+  engine::Ref<SubTask> subTask;
+  engine::Ref<engine::GameObject> resourcesPrefab;
+  float max = 6;
+
+  static constexpr float kHandBackSeconds = 10;
+
+  void Start() override;
+
+ private:
+  void ReactionCallback(Reaction currentReaction, const ReactionDone& onChanged);
+  void Idle();
+};
