@@ -4,10 +4,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/registry.h"
 #include "village/state_out_of_range.h"
-
-namespace {
-constexpr const char* kHouseTriggerTag = "HouseTrigger";
-}
+#include "village/tags.h"
 
 void Bear::Start() {
   currentState = State::Find;
@@ -16,7 +13,7 @@ void Bear::Start() {
 }
 
 void Bear::OnTriggerEnter(engine::Collider& other) {
-  if (!other.CompareTag(kHouseTriggerTag)) return;
+  if (!other.CompareTag(Tags::kHouseTrigger)) return;
   currentAttackHouse.Reset(other.gameObject().GetComponentInParent<House>());
 }
 
@@ -51,7 +48,7 @@ engine::Routine Bear::Find() {
   // The target is chosen once. Only a target destroyed on the way (not one merely switched off) sends
   // the bear back to searching.
   while (!target) {
-    co_await animals::SearchNearest(transform(), kHouseTriggerTag, kSearchPause, target);
+    co_await animals::SearchNearest(transform(), Tags::kHouseTrigger, kSearchPause, target);
     WalkTo(target->transform().position());
     Play("Walk");
     co_await engine::Until([this, &target] {
