@@ -211,6 +211,28 @@ TEST_F(OverlapTest, CollidersFollowTheirTransformsAndLeaveWithTheirObjects) {
   EXPECT_TRUE(engine::PhysicsWorld::Current().colliders().empty());
 }
 
+TEST_F(OverlapTest, ALayerChangedAtRunTimeCountsFromTheNextSync) {
+  auto& ball = physics_test::Sphere(engine, "Ball", {0, 0, 0}, 0.5f, false, 2);
+  ball.gameObject().layer = 9;
+  Physics::SyncTransforms();
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1, Of(2)).empty());
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, Of(9)).size(), 1u);
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, Of(9)).has_value());
+}
+
+TEST_F(OverlapTest, InstantiatedCopiesCarryTheirCollidersIntoTheWorld) {
+  auto& original = physics_test::Sphere(engine, "Coin", {0, 0, 0}, 0.25f);
+  original.moving = true;
+  engine::GameObject& copy = engine.scene().Instantiate(original.gameObject(), {3, 0, 0}, {1, 0, 0, 0});
+  auto* sphere = copy.GetComponent<engine::SphereCollider>();
+  ASSERT_NE(sphere, nullptr);
+  EXPECT_FLOAT_EQ(sphere->radius, 0.25f);
+  EXPECT_TRUE(sphere->moving);
+  EXPECT_TRUE(sphere->inWorld());
+  Physics::SyncTransforms();
+  EXPECT_EQ(Physics::OverlapSphere({3, 0, 0}, 0.3f), std::vector<engine::Collider*>{sphere});
+}
+
 TEST_F(OverlapTest, ATriggerTurnedSolidAtRunTimeIsSeenByQueries) {
   auto& box = physics_test::Box(engine, "Box", {0, 0, 0}, {1, 1, 1}, true);
   EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}).has_value());

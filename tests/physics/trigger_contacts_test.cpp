@@ -21,8 +21,8 @@ class Walker : public engine::Component {
 
 class TriggerContactsTest : public ::testing::Test {
  protected:
-  engine::Engine engine;
   std::vector<Heard> log;
+  engine::Engine engine;
 
   // A 2 × 2 × 2 trigger at x = 5 and a mover at x = 0 walking +x at 3 units per second.
   void BuildWalkThrough() {
@@ -145,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](engine::Collider& c) { c.gameObject().scene().DestroyImmediate(c.gameObject()); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TriggerContactsTest, ClearingTheSceneEndsContactsSilently) {
+  StandInGate();
+  size_t heard = log.size();
+  engine.scene().Clear();
+  EXPECT_EQ(log.size(), heard);
+}
+
 TEST_F(TriggerContactsTest, ReactivatedTriggerBeginsAgain) {
   StandInGate();
   gate->gameObject().SetActive(false);
@@ -233,8 +240,8 @@ TEST(TriggerContactGeometry, AMoverDoesNotTouchTriggersOfItsOwnHierarchy) {
 }
 
 TEST(TriggerContactOrder, EndsComeFirstThenPairsByJoiningOrderAndComponentsInTheirOrder) {
-  engine::Engine engine;
   std::vector<Heard> log;
+  engine::Engine engine;
   auto& first = physics_test::Box(engine, "First", {0, 0, 0}, {1, 1, 1}, true);
   auto& second = physics_test::Box(engine, "Second", {10, 0, 0}, {1, 1, 1}, true);
   auto& probe = physics_test::Sphere(engine, "Probe", {0, 0, 0}, 0.3f);

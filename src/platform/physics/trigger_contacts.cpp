@@ -4,6 +4,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace engine {
 
@@ -132,6 +133,8 @@ void TriggerContacts::OnColliderLeaving(Collider& collider, uint64_t serial) {
     leaving.push_back(contact);
     return true;
   });
+  // A whole scene going down ends its contacts silently.
+  if (collider.gameObject().scene().clearing()) return;
   Ref<Collider> gone(&collider);
   for (const Contact& contact : leaving) {
     int staying = contact.key.low == serial ? 1 : 0;

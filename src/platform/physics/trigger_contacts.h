@@ -10,9 +10,10 @@
 //
 // A contact also ends when either side leaves the world (disabled, deactivated or destroyed): the end
 // is delivered at once to the side that stays, because game code switches effects off on it. The side
-// that leaves hears nothing more. A side hears an end only after it heard the begin, and a hook in
-// progress is not cut short: when a hook ends a contact (say by deactivating the other object), the
-// rest of that object's components still hear the same hook, and the end follows right after.
+// that leaves hears nothing more; when the whole scene is cleared nobody hears ends. A side hears an end only
+// after it heard the begin, and a hook in progress is not cut short: when a hook ends a contact (say by
+// deactivating the other object), the rest of that object's components still hear the same hook, and the end
+// follows right after.
 #include <cstdint>
 #include <vector>
 

@@ -185,7 +185,9 @@ void Scene::SweepComponents() {
 }
 
 void Scene::Clear() {
+  clearing_ = true;
   while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+  clearing_ = false;
   objects_.clear();
   components_.clear();
   destroyQueue_.clear();

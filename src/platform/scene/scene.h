@@ -35,6 +35,8 @@ class Scene {
   // Destroys everything queued; the frame loop calls this at the end of the frame.
   void ProcessDestroyQueue();
   void Clear();
+  // True while Clear() takes the whole scene down (hooks may want to skip reactions to it).
+  bool clearing() const { return clearing_; }
 
   const std::vector<Transform*>& roots() const { return roots_; }
   // Active objects with the tag, in scene order (depth first over the roots in order).
@@ -86,6 +88,7 @@ class Scene {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   bool componentsDirty_ = false;
+  bool clearing_ = false;
 };
 
 }  // namespace engine
