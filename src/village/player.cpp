@@ -5,6 +5,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 #include "platform/tween/tweens.h"
 #include "resources/object_pool.h"
 #include "shell/full_screen_input_handler.h"
@@ -51,6 +52,10 @@ void Player::init(Level* lv, Tovax::FullScreenInputHandler* ih) {
   level.Reset(lv);
   inputHandler.Reset(ih);
   if (ih) beforePointer = ih->NormalizedScreenPosition();
+  // A player instanced from a level template cannot reference the scene's joystick: it takes the one
+  // the input handler feeds, or else the scene's.
+  if (!joystick && ih && ih->receiver) joystick.Reset(ih->receiver->GetComponent<engine::Joystick>());
+  if (!joystick) joystick.Reset(gameObject().scene().FindObjectOfType<engine::Joystick>());
 }
 
 void Player::AuthoringError(const std::string& problem) const {

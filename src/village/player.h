@@ -63,7 +63,8 @@ class Player : public engine::Component, public engine::AnimationEventReceiver {
   static constexpr float kIconScale = 0.5f;
   static constexpr float kIconArrived = 0.01f;
 
-  // Called by the level right after it becomes current.
+  // Called by the level right after it becomes current. Without an authored joystick the player
+  // steers by the joystick the input handler feeds, or else the scene's first.
   void init(Level* lv, Tovax::FullScreenInputHandler* ih);
   // One strike: the attack motion's event at its strike moment.
   void PlayHitParticle();
