@@ -124,6 +124,15 @@ INSTANTIATE_TEST_SUITE_P(Heights, GroundCheckTest,
                                            GroundCase{"groundLayerNotInMask", 0.0f, Of(0), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CastsFromInside, ACasterInsideAMoverDoesNotSeeIt) {
+  engine::Engine engine;
+  auto& mover = physics_test::Mover(engine, "Player", {0, 10, 0});
+  Vector3 feet = mover.transform().position();
+  EXPECT_FALSE(Physics::SphereCast(feet + Vector3(0, 0.3f, 0), 0.2f, {0, -1, 0}, 0.3f).has_value());
+  EXPECT_FALSE(Physics::Raycast(feet + Vector3(0, 0.5f, 0), {1, 0, 0}, mover.radius + 0.2f).has_value());
+  EXPECT_TRUE(Physics::Raycast(feet + Vector3(-2, 0.5f, 0), {1, 0, 0}, 5).has_value()) << "seen from outside";
+}
+
 std::vector<std::string> Names(const std::vector<engine::Collider*>& colliders) {
   std::vector<std::string> names;
   for (engine::Collider* c : colliders) names.push_back(c->gameObject().name);

@@ -1,5 +1,6 @@
 #include "platform/physics/physics_queries.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -192,13 +193,23 @@ struct SphereCandidates : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*>& out;
 };
 
+// Hands the leaves of Bullet's broadphase trees to the candidate filter.
+struct LeafVisitor : btDbvt::ICollide {
+  explicit LeafVisitor(SphereCandidates& gather) : gather(gather) {}
+  void Process(const btDbvtNode* leaf) override {
+    gather.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+  }
+  SphereCandidates& gather;
+};
+
 }  // namespace
 
 PhysicsQueries::PhysicsQueries(btCollisionWorld& world)
     : world_(world),
       unusedManifold_(std::make_unique<btPersistentManifold>()),
       probeSphere_(std::make_unique<btSphereShape>(1.0f)),
-      probe_(std::make_unique<btCollisionObject>()) {
+      probe_(std::make_unique<btCollisionObject>()),
+      treeStack_(std::make_unique<btAlignedObjectArray<const btDbvtNode*>>()) {
   // Bullet's sphere-box distance lives on its collision algorithm; one instance serves every query.
   btCollisionAlgorithmConstructionInfo info(world.getDispatcher(), 1);
   sphereBox_ =
@@ -305,7 +316,14 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(const Vector3& center, floa
   candidates_.clear();
   SphereCandidates gather(ToBt(center), radius, layerMask, candidates_);
   btVector3 reach(radius, radius, radius);
-  world_.getBroadphase()->aabbTest(ToBt(center) - reach, ToBt(center) + reach, gather);
+  if (auto* trees = dynamic_cast<btDbvtBroadphase*>(world_.getBroadphase())) {
+    // Bullet's own tree walk, with a stack kept between queries instead of one allocated per call.
+    LeafVisitor visitor(gather);
+    btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(center) - reach, ToBt(center) + reach);
+    for (btDbvt& tree : trees->m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, *treeStack_, visitor);
+  } else {
+    world_.getBroadphase()->aabbTest(ToBt(center) - reach, ToBt(center) + reach, gather);
+  }
   found_.clear();
   for (const btCollisionObject* object : candidates_)
     if (std::optional<float> distance = SphereDistance(*object, center, radius))

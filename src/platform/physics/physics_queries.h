@@ -17,6 +17,9 @@ class btConvexShape;
 class btSphereBoxCollisionAlgorithm;
 class btPersistentManifold;
 class btSphereShape;
+struct btDbvtNode;
+template <typename T>
+class btAlignedObjectArray;
 
 namespace engine {
 
@@ -71,6 +74,7 @@ class PhysicsQueries {
   std::unique_ptr<btSphereBoxCollisionAlgorithm> sphereBox_;
   std::unique_ptr<btSphereShape> probeSphere_;
   std::unique_ptr<btCollisionObject> probe_;
+  std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> treeStack_;
 };
 
 }  // namespace engine
