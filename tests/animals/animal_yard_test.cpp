@@ -1,5 +1,6 @@
-// The animals and walkers together in a small yard loaded from a scene file: two houses, a cabbage and a
-// carrot field with their tasks, a stable with two stalls, three villagers, a chaser and a squirrel.
+// The animals and walkers together in a small yard loaded from a scene file: two houses, the cabbage and
+// carrot patches (their tasks spill cabbages and coins), a stable with two stalls, three villagers, a
+// chaser and a squirrel.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -35,8 +36,8 @@ TEST(AnimalYardTest, EveryAnimalDoesItsMischiefWithinThreeMinutes) {
   House& east = Get<House>(engine, "HouseEast");
   Racoon& cabbageRacoon = Get<Racoon>(engine, "CabbageRacoon");
   Racoon& carrotRacoon = Get<Racoon>(engine, "CarrotRacoon");
-  SubTask& cabbageTask = Get<SubTask>(engine, "CabbageTask");
-  SubTask& carrotTask = Get<SubTask>(engine, "CarrotTask");
+  SubTask& cabbageTask = Get<SubTask>(engine, "CabbagePatch/Task");
+  SubTask& carrotTask = Get<SubTask>(engine, "CarrotPatch/Task");
   WorkerTask& stable = Get<WorkerTask>(engine, "Stable");
   Horse& horseWest = Get<Horse>(engine, "HorseWest");
   Horse& horseEast = Get<Horse>(engine, "HorseEast");
@@ -48,6 +49,12 @@ TEST(AnimalYardTest, EveryAnimalDoesItsMischiefWithinThreeMinutes) {
   const engine::Vector3 chaserStart = chaser.transform().position();
   for (int frame = 0; frame < 180 * 60; ++frame) {
     engine.RunFrames(1);
+    // Somebody picks up each spilled cabbage the racoon stands by.
+    for (engine::GameObject* item : engine.scene().FindGameObjectsWithTag("CabbageItem"))
+      if (engine::math::Distance(item->transform().position(), cabbageRacoon.transform().position()) < 0.6f) {
+        seen["cabbage racoon followed an item"] = true;
+        item->SetActive(false);
+      }
     seen["house hit"] |= west.GetCurrentHp() < west.initialHp || east.GetCurrentHp() < east.initialHp;
     seen["cabbage task done"] |= cabbageTask.TryGetItem();
     seen["carrot task done"] |= carrotTask.TryGetItem();
@@ -58,6 +65,7 @@ TEST(AnimalYardTest, EveryAnimalDoesItsMischiefWithinThreeMinutes) {
   EXPECT_TRUE(seen["house hit"]);
   EXPECT_TRUE(seen["cabbage task done"]);
   EXPECT_TRUE(seen["carrot task done"]);
+  EXPECT_TRUE(seen["cabbage racoon followed an item"]);
   EXPECT_TRUE(seen["cabbage racoon vanished"]);
   EXPECT_TRUE(seen["carrot racoon vanished"]);
   EXPECT_TRUE(seen["cabbage racoon back"]);
