@@ -7,6 +7,7 @@
 
 #include "app/session.h"
 #include "backend/audio/sdl_audio_device.h"
+#include "backend/device/sdl_rumble_device.h"
 #include "backend/render/render_system.h"
 #include "backend/window/game_window.h"
 #include "platform/audio/audio_system.h"
@@ -74,6 +75,7 @@ int RunWindowed(const RunOptions& options) {
       session.PrintSummary();
       return code;
     }
+    engine::SdlRumbleDevice::Install();  // vibration rumbles a game controller when one is present
     engine::SdlAudioDevice audio;
     auto& audioSystem = session.engine().System<engine::AudioSystem>();
     if (audio.Open()) audioSystem.SetOutput(audio.mixer());
