@@ -13,8 +13,11 @@
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/key_value_store.h"
+#include "support/temp_data_folder.h"
 
 namespace kit_test {
+
+using ::TempDataFolder;
 
 using engine::attribution::AdRevenue;
 using engine::attribution::AttributionConfig;
@@ -53,26 +56,6 @@ class RecordingSdk : public engine::attribution::AttributionSdk {
   int authorizationChecks = 0;
 };
 
-// A fresh data folder for the test (its key-value store opened anew), removed afterwards.
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kit-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string("kit-test");
-    engine::KeyValueStore::ResetDefault();
-    engine::DataFolder::Set(path_);
-  }
-  ~TempDataFolder() {
-    engine::KeyValueStore::ResetDefault();
-    engine::DataFolder::Set("");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Every key filled in ("tok-<key>"), so every operation has something to send.
 class FullKeys : public Tovax::AdKeys {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"

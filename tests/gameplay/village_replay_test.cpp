@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/input_timeline.h"
-#include "gameplay/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/scene_loader.h"

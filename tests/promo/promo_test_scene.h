@@ -12,31 +12,11 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/key_value_store.h"
 
+#include "support/temp_data_folder.h"
+
 namespace promo_test {
 
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("village-promo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    engine::KeyValueStore::ResetDefault();
-    engine::DataFolder::Set(path_.string());
-  }
-  ~TempDataFolder() {
-    engine::KeyValueStore::ResetDefault();
-    engine::DataFolder::Set("");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDataFolder(const TempDataFolder&) = delete;
-  TempDataFolder& operator=(const TempDataFolder&) = delete;
-
- private:
-  std::filesystem::path path_;
-};
+using ::TempDataFolder;
 
 // A static box collider (a trigger unless told otherwise) of `size` at `position`, with a tag.
 inline engine::BoxCollider& MakeBox(engine::Engine& engine, const std::string& name, const std::string& tag,

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
-#include "resources/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 

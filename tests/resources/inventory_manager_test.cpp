@@ -12,7 +12,7 @@
 #include "resources/data_manager.h"
 #include "resources/inventory_display.h"
 #include "resources/inventory_file.h"
-#include "resources/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 

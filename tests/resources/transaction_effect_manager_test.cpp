@@ -7,7 +7,7 @@
 #include "platform/loop/time.h"
 #include "platform/ui/canvas.h"
 #include "resources/object_pool.h"
-#include "resources/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "world/world_manager.h"
 
 namespace {

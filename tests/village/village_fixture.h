@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "gameplay/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "platform/loop/engine.h"
 #include "platform/loop/time.h"
 #include "platform/render/sprite_renderer.h"

@@ -12,7 +12,7 @@
 #include "platform/render/text_label.h"
 #include "platform/render/virtual_camera.h"
 #include "resources/inventory_manager.h"
-#include "resources/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "world/area.h"
 #include "world/area_walls.h"
 #include "world/chunk.h"

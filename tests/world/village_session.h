@@ -10,7 +10,7 @@
 #include "platform/loop/engine.h"
 #include "platform/scene/scene_loader.h"
 #include "resources/inventory_manager.h"
-#include "resources/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "world/area.h"
 #include "world/chunk.h"
 #include "world/craft_task.h"

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_io.h"
@@ -17,6 +18,8 @@ class TempDataFolder {
     engine::KeyValueStore::ResetDefault();
     engine::DataFolder::Set(path_);
   }
+  TempDataFolder(const TempDataFolder&) = delete;
+  TempDataFolder& operator=(const TempDataFolder&) = delete;
   ~TempDataFolder() {
     engine::KeyValueStore::ResetDefault();
     engine::DataFolder::Set("");
