@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <memory>
+#include <iterator>
 #include <stdexcept>
 
+#include "platform/log/log.h"
 #include "platform/scene/scene_loader.h"
 
 namespace backend {
@@ -16,9 +17,30 @@ constexpr float kGlyphPixels = 48;  // rasterised line height
 constexpr int kPadding = 6;
 constexpr unsigned char kOnEdge = 160;
 constexpr float kPixelDistanceScale = 20;  // distance values per pixel
+constexpr int kInitialWidth = 1024;
+constexpr int kInitialHeight = 512;
 const uint32_t kExtras[] = {0x00D7, 0x00B7, 0x2026, 0x00A9, 0x2605, 0x2713, 0xFFFD};
+constexpr size_t kMaxRowChanges = 256;
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 }  // namespace
+
+struct FontAtlas::Face {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  float scale = 1;  // font units to atlas pixels
+
+  bool Open(const std::string& path) {
+    data = ReadFile(path);
+    if (data.empty()) return false;
+    int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    return offset >= 0 && stbtt_InitFont(&info, data.data(), offset) != 0;
+  }
+};
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;
@@ -45,70 +67,186 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   return out;
 }
 
-FontAtlas::FontAtlas(const std::string& ttfPath) {
-  std::ifstream file(ttfPath, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  stbtt_fontinfo font;
-  if (data.empty() || !stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
-    throw std::runtime_error(ttfPath + ": cannot read the font");
-  float scale = stbtt_ScaleForPixelHeight(&font, kGlyphPixels);
+FontAtlas::FontAtlas(const std::string& ttfPath, const std::vector<std::string>& fallbackPaths, int maxHeight)
+    : maxHeight_(std::max(maxHeight, kInitialHeight)) {
+  auto main = std::make_unique<Face>();
+  if (!main->Open(ttfPath)) throw std::runtime_error(ttfPath + ": cannot read the font");
+  main->scale = stbtt_ScaleForPixelHeight(&main->info, kGlyphPixels);
   int ascent, descent, gap;
-  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-  ascent_ = ascent * scale / kGlyphPixels;
-  descent_ = descent * scale / kGlyphPixels;
+  stbtt_GetFontVMetrics(&main->info, &ascent, &descent, &gap);
+  ascent_ = ascent * main->scale / kGlyphPixels;
+  descent_ = descent * main->scale / kGlyphPixels;
   edge_ = kOnEdge / 255.0f;
   distancePerLine_ = kPixelDistanceScale * kGlyphPixels / 255.0f;
-
-  std::vector<uint32_t> codepoints;
-  for (uint32_t c = 32; c < 127; ++c) codepoints.push_back(c);
-  for (uint32_t c : kExtras) {
-    codepoints.push_back(c);
-    extraCodepoints_.push_back(c);
-  }
-  width_ = 1024;
-  height_ = 512;
-  pixels_.assign(size_t(width_) * height_, 0);
-  int penX = 0, penY = 0, rowHeight = 0;
-  for (uint32_t codepoint : codepoints) {
-    Glyph glyph;
-    int advance, bearing;
-    stbtt_GetCodepointHMetrics(&font, int(codepoint), &advance, &bearing);
-    glyph.advance = advance * scale / kGlyphPixels;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, int(codepoint), kPadding, kOnEdge,
-                                               kPixelDistanceScale, &w, &h, &xoff, &yoff);
-    if (sdf) {
-      if (penX + w > width_) {
-        penX = 0;
-        penY += rowHeight + 1;
-        rowHeight = 0;
-      }
-      if (penY + h <= height_) {
-        for (int y = 0; y < h; ++y)
-          std::copy(sdf + y * w, sdf + (y + 1) * w, pixels_.begin() + size_t(penY + y) * width_ + penX);
-        glyph.uvMin = {float(penX) / width_, float(penY + h) / height_};
-        glyph.uvMax = {float(penX + w) / width_, float(penY) / height_};
-        glyph.offset = {xoff / kGlyphPixels, -(yoff + h) / kGlyphPixels};
-        glyph.size = {w / kGlyphPixels, h / kGlyphPixels};
-      }
-      penX += w + 1;
-      rowHeight = std::max(rowHeight, h);
-      stbtt_FreeSDF(sdf, nullptr);
+  // Fallback fonts share the main font's em size, so that their glyphs sit in the same line.
+  float emPixels = main->scale / stbtt_ScaleForMappingEmToPixels(&main->info, 1.0f);
+  faces_.push_back(std::move(main));
+  for (const std::string& path : fallbackPaths) {
+    auto face = std::make_unique<Face>();
+    if (!face->Open(path)) {
+      engine::Log::Warning(path + ": cannot read the fallback font; its characters show as replacements");
+      continue;
     }
-    glyphs_.push_back(glyph);
+    face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, emPixels);
+    faces_.push_back(std::move(face));
   }
+
+  width_ = kInitialWidth;
+  height_ = kInitialHeight;
+  pixels_.assign(size_t(width_) * height_, 0);
+  for (uint32_t c = 32; c < 127; ++c) Add(c, true);
+  for (uint32_t c : kExtras) Add(c, true);
+  permanentPenX_ = penX_;
+  permanentPenY_ = penY_;
+  permanentRowHeight_ = rowHeight_;
+  fallbackCodepoint_ = FaceFor(0xFFFD) ? 0xFFFD : '?';
+  revision_ = 1;
+  historyStart_ = 1;
+  rowChanges_.clear();
 }
 
+FontAtlas::~FontAtlas() = default;
+
 const FontAtlas& FontAtlas::Default() {
-  static const FontAtlas font(engine::Resources::AssetsDir() + "/fonts/DejaVuSans-Bold.ttf");
+  static const FontAtlas font(engine::Resources::AssetsDir() + "/fonts/DejaVuSans-Bold.ttf",
+                              {engine::Resources::AssetsDir() + "/fonts/VL-Gothic-Regular.ttf"});
   return font;
 }
 
+const FontAtlas::Face* FontAtlas::FaceFor(uint32_t codepoint) const {
+  for (const auto& face : faces_)
+    if (stbtt_FindGlyphIndex(&face->info, int(codepoint)) != 0) return face.get();
+  return nullptr;
+}
+
+bool FontAtlas::Covers(uint32_t codepoint) const { return FaceFor(codepoint) != nullptr; }
+
+void FontAtlas::SetUv(Entry& entry) const {
+  entry.glyph.uvMin = {float(entry.x) / width_, float(entry.y + entry.h) / height_};
+  entry.glyph.uvMax = {float(entry.x + entry.w) / width_, float(entry.y) / height_};
+}
+
+void FontAtlas::NoteChange(int firstRow, int endRow) const {
+  ++revision_;
+  if (rowChanges_.size() >= kMaxRowChanges) {
+    historyStart_ = rowChanges_.front().revision;
+    rowChanges_.erase(rowChanges_.begin());
+  }
+  rowChanges_.push_back({revision_, firstRow, endRow});
+}
+
+void FontAtlas::NoteMove() const {
+  ++revision_;
+  ++layoutGeneration_;
+  historyStart_ = revision_;
+  rowChanges_.clear();
+}
+
+bool FontAtlas::ChangedRowsSince(uint64_t since, int& firstRow, int& endRow) const {
+  firstRow = endRow = 0;
+  if (since >= revision_) return true;
+  if (since < historyStart_) return false;
+  bool any = false;
+  for (const RowChange& change : rowChanges_) {
+    if (change.revision <= since) continue;
+    firstRow = any ? std::min(firstRow, change.firstRow) : change.firstRow;
+    endRow = any ? std::max(endRow, change.endRow) : change.endRow;
+    any = true;
+  }
+  return true;
+}
+
+bool FontAtlas::Place(int w, int h, int& x, int& y) const {
+  if (w > width_) return false;
+  if (penX_ + w > width_) {
+    penX_ = 0;
+    penY_ += rowHeight_ + 1;
+    rowHeight_ = 0;
+  }
+  if (penY_ + h > height_) return false;
+  x = penX_;
+  y = penY_;
+  penX_ += w + 1;
+  rowHeight_ = std::max(rowHeight_, h);
+  return true;
+}
+
+void FontAtlas::Grow() const {
+  height_ = std::min(height_ * 2, maxHeight_);
+  pixels_.resize(size_t(width_) * height_, 0);
+  for (auto& [codepoint, entry] : entries_)
+    if (entry.resident) SetUv(entry);
+  NoteMove();
+}
+
+void FontAtlas::DropOnDemandGlyphs() const {
+  for (auto& [codepoint, entry] : entries_)
+    if (!entry.permanent) entry.resident = false;
+  // Clear the freed space, so that filtering at the edge of a new glyph never picks up an old one.
+  for (int y = permanentPenY_; y < permanentPenY_ + permanentRowHeight_ && y < height_; ++y)
+    std::fill(pixels_.begin() + std::ptrdiff_t(size_t(y) * width_ + permanentPenX_),
+              pixels_.begin() + std::ptrdiff_t(size_t(y + 1) * width_), 0);
+  size_t freeStart = std::min(pixels_.size(), size_t(permanentPenY_ + permanentRowHeight_) * width_);
+  std::fill(pixels_.begin() + std::ptrdiff_t(freeStart), pixels_.end(), 0);
+  penX_ = permanentPenX_;
+  penY_ = permanentPenY_;
+  rowHeight_ = permanentRowHeight_;
+  NoteMove();
+}
+
+FontAtlas::Entry& FontAtlas::Add(uint32_t codepoint, bool permanent) const {
+  Entry& entry = entries_[codepoint];
+  entry.permanent = entry.permanent || permanent;
+  const Face* face = FaceFor(codepoint);
+  // The up-front set always takes the main font's drawing, even its placeholder for a missing one.
+  if (!face && permanent) face = faces_.front().get();
+  if (!face) {
+    entry.missing = true;
+    return entry;
+  }
+  int glyphIndex = stbtt_FindGlyphIndex(&face->info, int(codepoint));
+  int advance, bearing;
+  stbtt_GetGlyphHMetrics(&face->info, glyphIndex, &advance, &bearing);
+  entry.glyph = Glyph{};
+  entry.glyph.advance = advance * face->scale / kGlyphPixels;
+  entry.resident = true;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* sdf = stbtt_GetGlyphSDF(&face->info, face->scale, glyphIndex, kPadding, kOnEdge,
+                                         kPixelDistanceScale, &w, &h, &xoff, &yoff);
+  if (!sdf) return entry;  // nothing to draw (a space)
+  int x = 0, y = 0;
+  bool placed = Place(w, h, x, y);
+  while (!placed && height_ < maxHeight_) {
+    Grow();
+    placed = Place(w, h, x, y);
+  }
+  if (!placed && !permanent) {
+    DropOnDemandGlyphs();
+    entry.resident = true;
+    placed = Place(w, h, x, y);
+  }
+  if (placed) {
+    for (int row = 0; row < h; ++row)
+      std::copy(sdf + row * w, sdf + (row + 1) * w, pixels_.begin() + size_t(y + row) * width_ + x);
+    entry.x = x;
+    entry.y = y;
+    entry.w = w;
+    entry.h = h;
+    SetUv(entry);
+    entry.glyph.offset = {xoff / kGlyphPixels, -(yoff + h) / kGlyphPixels};
+    entry.glyph.size = {w / kGlyphPixels, h / kGlyphPixels};
+    NoteChange(y, y + h);
+  }
+  stbtt_FreeSDF(sdf, nullptr);
+  return entry;
+}
+
 const Glyph& FontAtlas::GlyphFor(uint32_t codepoint) const {
-  if (codepoint >= 32 && codepoint < 127) return glyphs_[codepoint - 32];
-  for (size_t i = 0; i < extraCodepoints_.size(); ++i)
-    if (extraCodepoints_[i] == codepoint) return glyphs_[95 + i];
-  return glyphs_[95 + extraCodepoints_.size() - 1];
+  auto found = entries_.find(codepoint);
+  const Entry* entry = found != entries_.end() ? &found->second : nullptr;
+  if (!entry || (!entry->resident && !entry->missing)) entry = &Add(codepoint, false);
+  if (entry->missing) return codepoint == fallbackCodepoint_ ? entry->glyph : GlyphFor(fallbackCodepoint_);
+  return entry->glyph;
 }
 
 int FontAtlas::LineCount(const std::string& text) const {
@@ -131,6 +269,14 @@ float FontAtlas::Measure(const std::string& text) const {
 void FontAtlas::Layout(const std::string& text, int horizontal, int vertical,
                        std::vector<PlacedGlyph>& out) const {
   std::vector<uint32_t> codes = DecodeUtf8(text);
+  // Bring every glyph of the text into the atlas first; should that move glyphs (growth or a
+  // rebuild), go over the text once more so that all its boxes come from the same atlas.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    uint64_t generation = layoutGeneration_;
+    for (uint32_t c : codes)
+      if (c != '\n') GlyphFor(c);
+    if (generation == layoutGeneration_) break;
+  }
   int lines = LineCount(text);
   // Top of the block relative to the anchor; lines are one unit apart.
   float top = vertical == 1 ? 0.0f : vertical == 0 ? lines / 2.0f : float(lines);

@@ -1,7 +1,15 @@
 #pragma once
-// The game's font rasterised once into a signed-distance atlas (stb_truetype), so that text of any
-// size stays sharp and can have an outline. Lays out lines of UTF-8 text in units of the line height.
+// The game's fonts rasterised into a signed-distance atlas (stb_truetype), so that text of any size
+// stays sharp and can have an outline. Lays out lines of UTF-8 text in units of the line height.
+// The printable ASCII range and a few symbols are rasterised up front; any other codepoint is added
+// the first time it is asked for, from the first font that has it (the fallback fonts cover Japanese),
+// into free atlas space. When the atlas is full it grows; once it may not grow any further, the glyphs
+// added on demand are dropped and added again as they are used. The atlas is a cache: looking a glyph
+// up may change its pixels, so the GPU copy follows revision() and the changed rows.
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -22,10 +30,16 @@ struct PlacedGlyph {
 
 class FontAtlas {
  public:
-  // Loads the TTF file; throws std::runtime_error naming the file when it cannot be read.
-  explicit FontAtlas(const std::string& ttfPath);
+  // Loads the TTF file; throws std::runtime_error naming the file when it cannot be read. Fallback
+  // fonts are asked, in order, for codepoints the main font lacks; one that cannot be read is skipped
+  // with a logged warning. maxHeight bounds the atlas' growth (its width stays fixed).
+  explicit FontAtlas(const std::string& ttfPath, const std::vector<std::string>& fallbackPaths = {},
+                     int maxHeight = 4096);
+  ~FontAtlas();
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
 
-  // The packaged font (assets/fonts/DejaVuSans-Bold.ttf), loaded once.
+  // The packaged fonts (assets/fonts/DejaVuSans-Bold.ttf, then VL-Gothic-Regular.ttf), loaded once.
   static const FontAtlas& Default();
 
   int width() const { return width_; }
@@ -35,7 +49,19 @@ class FontAtlas {
   float edgeValue() const { return edge_; }
   float distancePerLine() const { return distancePerLine_; }
 
+  // Counts every change of the pixels.
+  uint64_t revision() const { return revision_; }
+  // Counts the changes that move glyphs already handed out (growth or a rebuild): texture
+  // coordinates taken before such a change are stale.
+  uint64_t layoutGeneration() const { return layoutGeneration_; }
+  // The rows [firstRow, endRow) that changed after revision `since`; false when the whole atlas has
+  // to be taken again (its size changed, or `since` is older than the kept history).
+  bool ChangedRowsSince(uint64_t since, int& firstRow, int& endRow) const;
+
+  // The glyph of the codepoint, added to the atlas if needed; U+FFFD (or '?') when no font has it.
   const Glyph& GlyphFor(uint32_t codepoint) const;
+  // Whether some font has a glyph for the codepoint.
+  bool Covers(uint32_t codepoint) const;
   // Width of the widest line in line heights.
   float Measure(const std::string& text) const;
   int LineCount(const std::string& text) const;
@@ -44,14 +70,45 @@ class FontAtlas {
   void Layout(const std::string& text, int horizontal, int vertical, std::vector<PlacedGlyph>& out) const;
 
  private:
-  std::vector<unsigned char> pixels_;
-  int width_ = 0, height_ = 0;
+  struct Face;
+  struct Entry {
+    Glyph glyph;
+    int x = 0, y = 0, w = 0, h = 0;  // pixel box in the atlas
+    bool resident = false;           // rasterised into the current atlas
+    bool permanent = false;          // part of the up-front set, never dropped
+    bool missing = false;            // no font has it
+  };
+  struct RowChange {
+    uint64_t revision;
+    int firstRow, endRow;
+  };
+
+  const Face* FaceFor(uint32_t codepoint) const;
+  Entry& Add(uint32_t codepoint, bool permanent) const;
+  bool Place(int w, int h, int& x, int& y) const;
+  void Grow() const;
+  void DropOnDemandGlyphs() const;
+  void SetUv(Entry& entry) const;
+  void NoteChange(int firstRow, int endRow) const;
+  void NoteMove() const;
+
+  std::vector<std::unique_ptr<Face>> faces_;
   float edge_ = 0.5f;
   float distancePerLine_ = 1;
   float ascent_ = 0.8f;
   float descent_ = -0.2f;
-  std::vector<Glyph> glyphs_;  // codepoints 32..126, then the extras
-  std::vector<uint32_t> extraCodepoints_;
+  int maxHeight_ = 4096;
+  uint32_t fallbackCodepoint_ = '?';
+
+  // The cache: changed by lookups.
+  mutable std::vector<unsigned char> pixels_;
+  mutable int width_ = 0, height_ = 0;
+  mutable int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+  mutable int permanentPenX_ = 0, permanentPenY_ = 0, permanentRowHeight_ = 0;
+  mutable std::unordered_map<uint32_t, Entry> entries_;
+  mutable uint64_t revision_ = 1, layoutGeneration_ = 0;
+  mutable uint64_t historyStart_ = 1;  // revisions after this one are all in rowChanges_
+  mutable std::vector<RowChange> rowChanges_;
 };
 
 // Decodes UTF-8; invalid bytes become U+FFFD.

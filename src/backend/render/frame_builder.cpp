@@ -40,6 +40,16 @@ const std::string kFontTexture = "#font";
 }  // namespace
 
 void FrameBuilder::Build(engine::Engine& engine, DrawList& out) {
+  // Text may add glyphs to the font atlas; should that move glyphs already laid out in this frame
+  // (the atlas grew or was rebuilt), build the frame again with the settled atlas.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    uint64_t generation = font_.layoutGeneration();
+    BuildOnce(engine, out);
+    if (generation == font_.layoutGeneration()) break;
+  }
+}
+
+void FrameBuilder::BuildOnce(engine::Engine& engine, DrawList& out) {
   out.Clear();
   out.screenWidth = engine::Screen::width();
   out.screenHeight = engine::Screen::height();

@@ -33,6 +33,7 @@ class FrameBuilder {
   void Build(engine::Engine& engine, DrawList& out);
 
  private:
+  void BuildOnce(engine::Engine& engine, DrawList& out);
   void AddMesh(const engine::MeshRenderer& renderer, DrawList& out);
   void AddSprite(const engine::SpriteRenderer& renderer, DrawList& out);
   void AddParticles(const engine::ParticleSystem& system, DrawList& out);

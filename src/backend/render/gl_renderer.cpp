@@ -133,6 +133,7 @@ void GlRenderer::UploadInstances(const std::vector<MeshInstance>& instances) {
 
 void GlRenderer::Render(const DrawList& list, int width, int height) {
   stats_ = {};
+  textures_.SyncFont();
   glViewport(0, 0, width, height);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
   glClearStencil(0);

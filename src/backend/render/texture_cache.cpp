@@ -8,7 +8,7 @@
 
 namespace backend {
 
-TextureCache::TextureCache(const FontAtlas& font) {
+TextureCache::TextureCache(const FontAtlas& font) : atlas_(font) {
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -18,14 +18,37 @@ TextureCache::TextureCache(const FontAtlas& font) {
 
   glGenTextures(1, &font_);
   glBindTexture(GL_TEXTURE_2D, font_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               font.pixels().data());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  UploadFont();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void TextureCache::UploadFont() {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas_.pixels().data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  fontRevision_ = atlas_.revision();
+}
+
+void TextureCache::SyncFont() {
+  if (fontRevision_ == atlas_.revision()) return;
+  int firstRow = 0, endRow = 0;
+  bool rows = atlas_.ChangedRowsSince(fontRevision_, firstRow, endRow);
+  glBindTexture(GL_TEXTURE_2D, font_);
+  if (!rows) {
+    UploadFont();
+    return;
+  }
+  if (endRow > firstRow) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, atlas_.width(), endRow - firstRow, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas_.pixels().data() + size_t(firstRow) * atlas_.width());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  }
+  fontRevision_ = atlas_.revision();
 }
 
 TextureCache::~TextureCache() {

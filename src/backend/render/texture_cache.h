@@ -3,6 +3,7 @@
 // untextured drawing, and the font atlas.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -21,9 +22,15 @@ class TextureCache {
   GLuint Get(const std::string& name);
   GLuint white() const { return white_; }
   GLuint font() const { return font_; }
+  // Brings the font texture up to date with the atlas, which adds glyphs as text asks for them:
+  // only the changed rows are sent, or the whole atlas after it grew or was rebuilt.
+  void SyncFont();
 
  private:
   GLuint Load(const std::string& name);
+  void UploadFont();
+  const FontAtlas& atlas_;
+  uint64_t fontRevision_ = 0;
   GLuint white_ = 0;
   GLuint font_ = 0;
   std::map<std::string, GLuint> sprites_;
