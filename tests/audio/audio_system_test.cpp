@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/test_clips.h"
+#include "platform/loop/engine.h"
 
 namespace engine {
 namespace {
@@ -64,6 +65,23 @@ TEST_F(AudioSystemTest, PublishFeedsTheMixerAndIsHarmlessWithoutOne) {
   float sample = 0.0f;
   mixer.Render(&sample, 1);
   EXPECT_FLOAT_EQ(sample, 0.4f);
+}
+
+TEST_F(AudioSystemTest, PausedApplicationIsSilentUntilItResumes) {
+  Engine engine;
+  AudioMixer mixer(1000, 1);
+  system_.SetOutput(&mixer);
+  effect_.Play();
+  engine.SetApplicationPaused(true);
+  system_.Publish();
+  std::vector<float> samples(20, 1.0f);
+  mixer.Render(samples.data(), static_cast<int>(samples.size()));
+  EXPECT_FLOAT_EQ(samples.back(), 0.0f);
+
+  engine.SetApplicationPaused(false);
+  system_.Publish();
+  mixer.Render(samples.data(), static_cast<int>(samples.size()));
+  EXPECT_FLOAT_EQ(samples.back(), 0.4f);
 }
 
 }  // namespace

@@ -32,7 +32,10 @@ std::vector<VoiceState> AudioSystem::PlayingVoices() const {
 }
 
 void AudioSystem::Publish() const {
-  if (output_) output_->Publish(PlayingVoices());
+  if (!output_) return;
+  // A paused application (window unfocused or minimised) is silent until it resumes.
+  Engine* engine = Engine::CurrentOrNull();
+  output_->Publish(engine && engine->applicationPaused() ? std::vector<VoiceState>{} : PlayingVoices());
 }
 
 }  // namespace engine
