@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_clip_library.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
@@ -238,6 +239,7 @@ void WorldManager::TrySaveGame() {
 
 void WorldManager::ReleaseMemory() {
   engine::Resources::UnloadUnusedAssets();
+  engine::AudioClipLibrary::UnloadUnused();
 }
 
 void WorldManager::UpdateCoinContainers() {
