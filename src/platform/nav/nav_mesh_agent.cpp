@@ -1,7 +1,7 @@
 #include "platform/nav/nav_mesh_agent.h"
 
 #include "platform/loop/engine.h"
-#include "platform/nav/nav_field_checks.h"
+#include "platform/scene/field_checks.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/scene/registry.h"
 
@@ -38,16 +38,16 @@ void NavMeshAgent::OnDisable() {
 
 using Avoidance = NavMeshAgent::ObstacleAvoidanceType;
 VILLAGE_COMPONENT(NavMeshAgent, fields) {
-  fields.Field("speed", &NavMeshAgent::speed, navfields::AtLeast(0))
-      .Field("angularSpeed", &NavMeshAgent::angularSpeed, navfields::AtLeast(0))
-      .Field("acceleration", &NavMeshAgent::acceleration, navfields::AtLeast(0))
-      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance, navfields::AtLeast(0))
-      .Field("radius", &NavMeshAgent::radius, navfields::Positive())
-      .Field("height", &NavMeshAgent::height, navfields::Positive())
+  fields.Field("speed", &NavMeshAgent::speed, fieldchecks::AtLeast(0))
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed, fieldchecks::AtLeast(0))
+      .Field("acceleration", &NavMeshAgent::acceleration, fieldchecks::AtLeast(0))
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance, fieldchecks::AtLeast(0))
+      .Field("radius", &NavMeshAgent::radius, fieldchecks::Positive())
+      .Field("height", &NavMeshAgent::height, fieldchecks::Positive())
       .Field("baseOffset", &NavMeshAgent::baseOffset)
-      .Field("avoidancePriority", &NavMeshAgent::avoidancePriority, navfields::IntBetween(0, 99))
+      .Field("avoidancePriority", &NavMeshAgent::avoidancePriority, fieldchecks::IntBetween(0, 99))
       .Field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType,
-             navfields::EnumBetween(Avoidance::NoObstacleAvoidance, Avoidance::HighQualityObstacleAvoidance))
+             fieldchecks::EnumBetween(Avoidance::NoObstacleAvoidance, Avoidance::HighQualityObstacleAvoidance))
       .Field("areaMask", &NavMeshAgent::areaMask)
       .Field("updatePosition", &NavMeshAgent::updatePosition)
       .Field("updateRotation", &NavMeshAgent::updateRotation);

@@ -3,7 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/nav/nav_areas.h"
 #include "platform/nav/nav_build_input.h"
-#include "platform/nav/nav_field_checks.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 
@@ -57,12 +57,12 @@ void NavMeshSource::AppendTo(NavBuildInput& input, float stepHeight) const {
 VILLAGE_COMPONENT(NavMeshSource, fields) {
   fields
       .Field("shape", &NavMeshSource::shape,
-             navfields::EnumBetween(NavMeshSource::Shape::Box, NavMeshSource::Shape::Mesh))
+             fieldchecks::EnumBetween(NavMeshSource::Shape::Box, NavMeshSource::Shape::Mesh))
       .Field("role", &NavMeshSource::role,
-             navfields::EnumBetween(NavMeshSource::Role::Walkable, NavMeshSource::Role::Obstacle))
-      .Field("area", &NavMeshSource::area, navfields::IntBetween(0, NavAreas::kCount - 1))
+             fieldchecks::EnumBetween(NavMeshSource::Role::Walkable, NavMeshSource::Role::Obstacle))
+      .Field("area", &NavMeshSource::area, fieldchecks::IntBetween(0, NavAreas::kCount - 1))
       .Field("center", &NavMeshSource::center)
-      .Field("size", &NavMeshSource::size, navfields::NonNegativeSize())
+      .Field("size", &NavMeshSource::size, fieldchecks::NonNegativeSize())
       .Field("vertices", &NavMeshSource::vertices)
       .Field("triangles", &NavMeshSource::triangles);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/nav/nav_field_checks.h"
+#include "platform/scene/field_checks.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/navigation_system.h"
@@ -90,15 +90,15 @@ void NavMeshSurface::OnDisable() {
 
 using Collect = NavMeshSurface::CollectObjects;
 VILLAGE_COMPONENT(NavMeshSurface, fields) {
-  fields.Field("agentRadius", &NavMeshSurface::agentRadius, navfields::Positive())
-      .Field("agentHeight", &NavMeshSurface::agentHeight, navfields::Positive())
-      .Field("agentClimb", &NavMeshSurface::agentClimb, navfields::AtLeast(0))
-      .Field("agentSlope", &NavMeshSurface::agentSlope, navfields::Between(0, 90))
-      .Field("cellSize", &NavMeshSurface::cellSize, navfields::Positive())
-      .Field("cellHeight", &NavMeshSurface::cellHeight, navfields::Positive())
-      .Field("minRegionArea", &NavMeshSurface::minRegionArea, navfields::AtLeast(0))
+  fields.Field("agentRadius", &NavMeshSurface::agentRadius, fieldchecks::Positive())
+      .Field("agentHeight", &NavMeshSurface::agentHeight, fieldchecks::Positive())
+      .Field("agentClimb", &NavMeshSurface::agentClimb, fieldchecks::AtLeast(0))
+      .Field("agentSlope", &NavMeshSurface::agentSlope, fieldchecks::Between(0, 90))
+      .Field("cellSize", &NavMeshSurface::cellSize, fieldchecks::Positive())
+      .Field("cellHeight", &NavMeshSurface::cellHeight, fieldchecks::Positive())
+      .Field("minRegionArea", &NavMeshSurface::minRegionArea, fieldchecks::AtLeast(0))
       .Field("collectObjects", &NavMeshSurface::collectObjects,
-             navfields::EnumBetween(Collect::All, Collect::Children))
+             fieldchecks::EnumBetween(Collect::All, Collect::Children))
       .Field("layerMask", &NavMeshSurface::layerMask)
       .Field("collidersAsObstacles", &NavMeshSurface::collidersAsObstacles)
       .Field("buildOnStart", &NavMeshSurface::buildOnStart);

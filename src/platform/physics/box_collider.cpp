@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/physics_field_checks.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 
 namespace engine {
 
 VILLAGE_COMPONENT(BoxCollider, fields) {
   fields.Field("center", &BoxCollider::center)
-      .Field("size", &BoxCollider::size, physics::checks::NonNegativeSize())
+      .Field("size", &BoxCollider::size, fieldchecks::NonNegativeSize())
       .Field("isTrigger", &BoxCollider::isTrigger)
       .Field("moving", &BoxCollider::moving);
 }

@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "platform/physics/physics_field_checks.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 
 namespace engine {
 
 VILLAGE_COMPONENT(CapsuleCollider, fields) {
   fields.Field("center", &CapsuleCollider::center)
-      .Field("radius", &CapsuleCollider::radius, physics::checks::AtLeast(0))
-      .Field("height", &CapsuleCollider::height, physics::checks::AtLeast(0))
-      .Field("direction", &CapsuleCollider::direction, physics::checks::IntBetween(0, 2))
+      .Field("radius", &CapsuleCollider::radius, fieldchecks::AtLeast(0))
+      .Field("height", &CapsuleCollider::height, fieldchecks::AtLeast(0))
+      .Field("direction", &CapsuleCollider::direction, fieldchecks::IntBetween(0, 2))
       .Field("isTrigger", &CapsuleCollider::isTrigger)
       .Field("moving", &CapsuleCollider::moving);
 }

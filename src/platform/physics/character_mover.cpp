@@ -8,7 +8,7 @@
 
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/capsule_collider.h"
-#include "platform/physics/physics_field_checks.h"
+#include "platform/scene/field_checks.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
@@ -16,7 +16,7 @@
 namespace engine {
 
 VILLAGE_COMPONENT(CharacterMover, fields) {
-  using namespace physics::checks;
+  using namespace fieldchecks;
   fields.Field("center", &CharacterMover::center)
       .Field("radius", &CharacterMover::radius, AtLeast(0))
       .Field("height", &CharacterMover::height, AtLeast(0))

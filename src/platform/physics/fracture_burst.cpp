@@ -1,14 +1,14 @@
 #include "platform/physics/fracture_burst.h"
 
 #include "platform/physics/fracture_world.h"
-#include "platform/physics/physics_field_checks.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 
 namespace engine {
 
 void FractureOptions::Describe(RecordFields<FractureOptions>& fields) {
-  using namespace physics::checks;
+  using namespace fieldchecks;
   fields.Field("fragmentCount", &FractureOptions::fragmentCount, IntBetween(1, kMaxFragments))
       .Field("force", &FractureOptions::force, AtLeast(0))
       .Field("upwardForce", &FractureOptions::upwardForce)

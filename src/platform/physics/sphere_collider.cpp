@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/physics/physics_field_checks.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 
 namespace engine {
 
 VILLAGE_COMPONENT(SphereCollider, fields) {
   fields.Field("center", &SphereCollider::center)
-      .Field("radius", &SphereCollider::radius, physics::checks::AtLeast(0))
+      .Field("radius", &SphereCollider::radius, fieldchecks::AtLeast(0))
       .Field("isTrigger", &SphereCollider::isTrigger)
       .Field("moving", &SphereCollider::moving);
 }

@@ -1,12 +1,13 @@
 #pragma once
-// Range checks for the authored fields of the navigation components; a refused value stops the
-// scene file from loading with the file, object and field named.
+// Range checks for authored component fields, used with RecordFields::Field(name, member, check): a
+// refused value stops the scene file from loading with the file, object and field named.
 #include <sstream>
 #include <string>
 
 #include "platform/scene/field_codec.h"
 
-namespace engine::navfields {
+namespace engine::fieldchecks {
+
 
 inline std::string Number(float value) {
   std::ostringstream text;
@@ -51,4 +52,4 @@ inline auto NonNegativeSize() {
   };
 }
 
-}  // namespace engine::navfields
+}  // namespace engine::fieldchecks
