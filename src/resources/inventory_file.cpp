@@ -1,6 +1,5 @@
 #include "resources/inventory_file.h"
 
-#include <limits>
 #include <optional>
 
 #include "platform/json/json_text.h"
@@ -11,18 +10,10 @@ namespace {
 
 using engine::OrderedJson;
 
-bool IsInt32(const OrderedJson& value) {
-  if (!value.is_number_integer()) return false;
-  if (value.is_number_unsigned())
-    return value.get<unsigned long long>() <= std::numeric_limits<std::int32_t>::max();
-  long long number = value.get<long long>();
-  return number >= std::numeric_limits<std::int32_t>::min() &&
-         number <= std::numeric_limits<std::int32_t>::max();
-}
-
 std::optional<InventoryItem> ReadItem(const OrderedJson& entry) {
   if (!entry.is_object() || !entry.contains("cropType") || !entry.contains("amount")) return std::nullopt;
-  if (!IsInt32(entry["cropType"]) || !IsInt32(entry["amount"])) return std::nullopt;
+  if (!engine::JsonText::IsInt32(entry["cropType"]) || !engine::JsonText::IsInt32(entry["amount"]))
+    return std::nullopt;
   return InventoryItem(static_cast<CropType>(entry["cropType"].get<std::int32_t>()),
                        entry["amount"].get<std::int32_t>());
 }

@@ -1,22 +1,11 @@
 #include "world/world_data_file.h"
 
-#include <limits>
-
 #include "platform/json/json_text.h"
 #include "platform/storage/file_io.h"
 
 namespace {
 
 using engine::OrderedJson;
-
-bool IsInt32(const OrderedJson& value) {
-  if (!value.is_number_integer()) return false;
-  if (value.is_number_unsigned())
-    return value.get<unsigned long long>() <= std::numeric_limits<std::int32_t>::max();
-  long long number = value.get<long long>();
-  return number >= std::numeric_limits<std::int32_t>::min() &&
-         number <= std::numeric_limits<std::int32_t>::max();
-}
 
 // The list at `key`, or null with a problem noted when it is missing or not a list.
 const OrderedJson* ListAt(const OrderedJson& document, const char* key, std::vector<std::string>& problems) {
@@ -37,7 +26,7 @@ void ReadIntList(const OrderedJson& document, const char* key, std::vector<std::
   const OrderedJson* list = ListAt(document, key, problems);
   if (!list) return;
   for (size_t i = 0; i < list->size(); ++i) {
-    bool ok = IsInt32((*list)[i]);
+    bool ok = engine::JsonText::IsInt32((*list)[i]);
     if (!ok) problems.push_back(std::string(key) + "[" + std::to_string(i) + "] is not an integer");
     out.push_back(ok ? (*list)[i].get<std::int32_t>() : 0);
     valid.push_back(ok);
@@ -50,7 +39,8 @@ void ReadCraftList(const OrderedJson& document, WorldDataFile::ReadResult& resul
   for (size_t i = 0; i < list->size(); ++i) {
     const OrderedJson& entry = (*list)[i];
     bool ok = entry.is_object() && entry.contains("initialResource") && entry.contains("currentStep") &&
-              IsInt32(entry["initialResource"]) && IsInt32(entry["currentStep"]);
+              engine::JsonText::IsInt32(entry["initialResource"]) &&
+              engine::JsonText::IsInt32(entry["currentStep"]);
     if (!ok)
       result.problems.push_back("craftTask[" + std::to_string(i) +
                                 "] is not an object of integer initialResource and currentStep");
@@ -66,7 +56,7 @@ bool ReadInt(const OrderedJson& document, const char* key, std::int32_t& out,
     problems.push_back(std::string("\"") + key + "\" is missing");
     return false;
   }
-  if (!IsInt32(document[key])) {
+  if (!engine::JsonText::IsInt32(document[key])) {
     problems.push_back(std::string("\"") + key + "\" is not an integer");
     return false;
   }
@@ -85,7 +75,7 @@ void ReadPurchasedAnimals(const OrderedJson& document, WorldDataFile::ReadResult
   for (size_t i = 0; i < list.size(); ++i) {
     const OrderedJson& entry = list[i];
     if (entry.is_object() && entry.contains("cropType") && entry.contains("count") &&
-        IsInt32(entry["cropType"]) && IsInt32(entry["count"])) {
+        engine::JsonText::IsInt32(entry["cropType"]) && engine::JsonText::IsInt32(entry["count"])) {
       result.data.purchasedAnimal.push_back(
           {static_cast<CropType>(entry["cropType"].get<std::int32_t>()), entry["count"].get<std::int32_t>()});
     } else {

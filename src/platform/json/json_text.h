@@ -16,6 +16,8 @@ class JsonText {
   static std::string ToCompact(const OrderedJson& value);
   // A single-precision real as a JSON number that prints in its shortest form.
   static double Real(float value);
+  // True for an integer that fits a signed 32-bit field (what the save files hold).
+  static bool IsInt32(const OrderedJson& value);
   // Parses without throwing; nothing (and the parser's message in `error`) on bad text.
   static std::optional<OrderedJson> Parse(const std::string& text, std::string* error = nullptr);
 };
