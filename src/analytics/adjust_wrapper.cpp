@@ -1,9 +1,9 @@
 #include "analytics/adjust_wrapper.h"
 
+#include "analytics/attribution_start.h"
 #include "analytics/attribution_text.h"
 #include "analytics/engagement_clock.h"
 #include "analytics/number_text.h"
-#include "platform/attribution/attribution_pump.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
@@ -33,18 +33,11 @@ std::string AdjustWrapper::AttributionInfo::ToString() const {
 
 void AdjustWrapper::ManualStart() {
   adKeys = AdKeys::Instantiate();
-  engine::attribution::AttributionConfig config(adKeys->AdjustAppToken().value_or(""),
-                                                engine::attribution::Environment::Production);
-  config.SetNeedsCost(true);
   engine::Ref<AdjustWrapper> self(this);
-  config.SetAttributionChangedDelegate(
-      [self](const engine::attribution::AttributionData& attribution) {
-        if (self) self->OnAttributionChanged(attribution);
-      },
-      gameObject().name);
-  if (engine::Engine* running = engine::Engine::CurrentOrNull())
-    running->System<engine::attribution::AttributionPump>();
-  AttributionSdk::Current().Start(config);
+  StartAttributionSdk(*adKeys, gameObject().name,
+                      [self](const engine::attribution::AttributionData& attribution) {
+                        if (self) self->OnAttributionChanged(attribution);
+                      });
   SendEvent(adKeys->AdjustSessionStartEventToken());
   isStarted_ = true;
 }

@@ -1,8 +1,8 @@
 #include "analytics/scalability_ad_wrapper.h"
 
+#include "analytics/attribution_start.h"
 #include "analytics/attribution_text.h"
 #include "analytics/engagement_clock.h"
-#include "platform/attribution/attribution_pump.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
@@ -29,18 +29,11 @@ void ScalabilityAdWrapper::EnsureStarted() {
   if (state != State::NotStarted) return;
   state = State::SdkInitializing;
   adKeys = AdKeys::Instantiate();
-  engine::attribution::AttributionConfig config(adKeys->AdjustAppToken().value_or(""),
-                                                engine::attribution::Environment::Production);
-  config.SetNeedsCost(true);
   engine::Ref<ScalabilityAdWrapper> self(this);
-  config.SetAttributionChangedDelegate(
-      [self](const engine::attribution::AttributionData& attribution) {
-        if (self) self->OnAttributionChanged(attribution);
-      },
-      gameObject().name);
-  if (engine::Engine* running = engine::Engine::CurrentOrNull())
-    running->System<engine::attribution::AttributionPump>();
-  AttributionSdk::Current().Start(config);
+  HyperCasual::StartAttributionSdk(*adKeys, gameObject().name,
+                                   [self](const engine::attribution::AttributionData& attribution) {
+                                     if (self) self->OnAttributionChanged(attribution);
+                                   });
   SendAdjustEvent(adKeys->AdjustSessionStartEventToken());
   isStarted_ = true;
   state = State::SdkInitialized;
