@@ -182,17 +182,7 @@ void AdjustWrapper::OnMaxSdkInitialized() {
 
 void AdjustWrapper::OnAttributionChanged(const engine::attribution::AttributionData& attribution) {
   auto info = std::make_shared<AttributionInfo>();
-  info->AdId = attribution.adid;
-  info->Network = attribution.network;
-  info->AdGroup = attribution.adgroup;
-  info->Campaign = attribution.campaign;
-  info->Creative = attribution.creative;
-  info->ClickLabel = attribution.clickLabel;
-  info->TrackerName = attribution.trackerName;
-  info->TrackerToken = attribution.trackerToken;
-  info->CostType = attribution.costType;
-  info->CostAmount = attribution.costAmount;
-  info->CostCurrency = attribution.costCurrency;
+  FillAttributionInfo(attribution, *info);
   info->FbInstallReferrer = attribution.fbInstallReferrer;
   attribution_ = info;
   engine::Log::Info(attribution_->ToString());

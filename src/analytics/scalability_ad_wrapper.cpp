@@ -65,17 +65,7 @@ void ScalabilityAdWrapper::OnLevelEnd(bool justLooped) {
 void ScalabilityAdWrapper::OnAttributionChanged(const engine::attribution::AttributionData& attribution) {
   EnsureStarted();
   auto info = std::make_shared<AttributionInfo>();
-  info->AdId = attribution.adid;
-  info->Network = attribution.network;
-  info->AdGroup = attribution.adgroup;
-  info->Campaign = attribution.campaign;
-  info->Creative = attribution.creative;
-  info->ClickLabel = attribution.clickLabel;
-  info->TrackerName = attribution.trackerName;
-  info->TrackerToken = attribution.trackerToken;
-  info->CostType = attribution.costType;
-  info->CostAmount = attribution.costAmount;
-  info->CostCurrency = attribution.costCurrency;
+  HyperCasual::FillAttributionInfo(attribution, *info);
   attribution_ = info;
   engine::Log::Info(attribution_->ToString());
 }
