@@ -9,7 +9,9 @@
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/physics/box_collider.h"
 #include "resources/crop_field.h"
+#include "resources/crop_field_planter.h"
 #include "resources/inventory_manager.h"
 
 namespace {
@@ -21,6 +23,7 @@ class CropFieldTest : public ::testing::Test {
   void SetUp() override {
     // The crop template: a visible part at scale 0.2 and a harvest burst.
     auto& cropTemplate = engine.assetScene().CreateGameObject("CabbageCrop");
+    cropTemplateObject = &cropTemplate;
     auto& crop = cropTemplate.AddComponent<Crop>();
     auto& visible = engine.assetScene().CreateGameObject("Model", &cropTemplate.transform());
     visible.transform().SetLocalScale(Vector3(0.2f));
@@ -70,6 +73,7 @@ class CropFieldTest : public ::testing::Test {
   }
 
   engine::Engine engine;
+  engine::GameObject* cropTemplateObject = nullptr;
   CropData* data = nullptr;
   int sown = 0, watered = 0, harvested = 0;
   std::vector<CropType> kinds;
@@ -211,6 +215,51 @@ TEST_F(CropFieldTest, FullHarvestOfSixCabbageTilesAddsSixCabbagesToTheInventory)
   field.InstantharvestTiles();
   EXPECT_EQ(inventory.GetResourcesAmount(CropType::Cabbage), 6);
   EXPECT_EQ(kinds, std::vector<CropType>(6, CropType::Cabbage));
+}
+
+TEST_F(CropFieldTest, PlanterRegrowsATakenCropWithoutAnnouncingOrCountingAgain) {
+  // Crops can be taken by touch, as the carried stack does: their collider is a trigger.
+  cropTemplateObject->AddComponent<engine::BoxCollider>().isTrigger = true;
+  CropField& field = MakeField({{0, 0, 0}, {2, 0, 0}});
+  auto& planter = field.gameObject().AddComponent<CropFieldPlanter>();
+  planter.regrowSeconds = 2;
+  planter.ripenSeconds = 1;
+  engine.RunSeconds(1.1);
+  ASSERT_EQ(States(field), (std::vector<S>{S::Watered, S::Watered}));
+  ASSERT_EQ(TileOf(field, 0).crop->cropRenderer->localScale(), Vector3(1));
+
+  engine::Ref<Crop> taken = TileOf(field, 0).crop;
+  taken->gameObject().SetActive(false);
+  engine.RunSeconds(1.9);
+  EXPECT_EQ(TileOf(field, 0).crop.get(), taken.get()) << "nothing grows before regrowSeconds";
+
+  engine.RunSeconds(0.2);
+  EXPECT_FALSE(taken) << "the taken crop is cleared away";
+  Crop* seedling = TileOf(field, 0).crop.get();
+  ASSERT_NE(seedling, nullptr);
+  EXPECT_EQ(TileOf(field, 0).tileFieldState, S::Sown);
+  EXPECT_EQ(seedling->cropRenderer->localScale(), Vector3(0.2f));
+  EXPECT_FALSE(seedling->gameObject().GetComponent<engine::BoxCollider>()->enabled()) << "a seedling cannot be taken";
+
+  engine.RunSeconds(2.1);
+  EXPECT_EQ(TileOf(field, 0).tileFieldState, S::Watered);
+  EXPECT_EQ(seedling->cropRenderer->localScale(), Vector3(1));
+  EXPECT_TRUE(seedling->gameObject().GetComponent<engine::BoxCollider>()->enabled());
+  EXPECT_EQ(TileOf(field, 1).crop->gameObject().activeSelf(), true) << "the untouched tile kept its crop";
+  EXPECT_TRUE(kinds.empty());
+  EXPECT_EQ(watered, 1);
+  EXPECT_EQ(field.tilesSown, 2);
+  EXPECT_EQ(field.tilesWatered, 2);
+}
+
+TEST_F(CropFieldTest, PlanterWithoutRegrowLeavesATakenCropGone) {
+  CropField& field = MakeField({{0, 0, 0}});
+  auto& planter = field.gameObject().AddComponent<CropFieldPlanter>();
+  planter.regrow = false;
+  engine.RunSeconds(0.1);
+  TileOf(field, 0).crop->gameObject().SetActive(false);
+  engine.RunSeconds(20);
+  EXPECT_FALSE(TileOf(field, 0).crop->gameObject().activeSelf());
 }
 
 }  // namespace
