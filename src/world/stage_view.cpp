@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/log/log.h"
 #include "platform/scene/registry.h"
+#include "platform/storage/key_value_store.h"
 #include "world/world_manager.h"
 
 std::string StageView::ExpText(double count, int maximum) {
@@ -15,7 +17,27 @@ void StageView::Start() {
   WorldManager::Instance->OnAddExp.Add([self = engine::Ref<StageView>(this)](int addExp, bool isCompleted) {
     if (self) self->AddExpGauge(addExp, isCompleted);
   });
+  FinishInterruptedLevelUp();
   Init();
+}
+
+bool StageView::CanLevelUp(const WorldManager& manager) const {
+  return currentLevel < manager.GetExpListCount() - 1;
+}
+
+void StageView::FinishInterruptedLevelUp() {
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  if (!store.HasKey(kPendingLevelUpKey)) return;
+  const int pendingLevel = store.GetInt(kPendingLevelUpKey);
+  store.DeleteKey(kPendingLevelUpKey);
+  WorldManager& manager = *WorldManager::Instance;
+  currentLevel = manager.GetLevel();
+  if (pendingLevel != currentLevel || manager.GetExp() < manager.GetCurrentLevelMaxExpSO() ||
+      !CanLevelUp(manager))
+    return;
+  engine::Log::Warning("the last run ended before level " + std::to_string(currentLevel) +
+                       " was completed; raising the level now");
+  manager.LevelUp();
 }
 
 void StageView::SetGauge(float value) {
@@ -57,6 +79,7 @@ engine::Tween StageView::CountNumber(float start, float end, float seconds) {
 void StageView::AddExpGauge(int addExp, bool isCompleted) {
   WorldManager* manager = WorldManager::Instance.get();
   if (!manager) return;
+  if (isCompleted) engine::KeyValueStore::Default().SetInt(kPendingLevelUpKey, manager->GetLevel());
   float maximum = static_cast<float>(manager->GetCurrentLevelMaxExpSO());
   SetGauge(static_cast<float>(currentExp) / maximum);
   engine::Ref<StageView> self(this);
@@ -76,10 +99,11 @@ void StageView::AddExpGauge(int addExp, bool isCompleted) {
 void StageView::AfterGauge(bool isCompleted) {
   WorldManager* manager = WorldManager::Instance.get();
   if (!manager) return;
+  if (isCompleted) engine::KeyValueStore::Default().DeleteKey(kPendingLevelUpKey);
   currentExp = manager->GetExp();
   if (textExp) textExp->SetText(ExpText(currentExp, manager->GetCurrentLevelMaxExpSO()));
   if (!sliderExp || sliderExp->value() != 1.0f) return;
-  if (currentLevel >= manager->GetExpListCount() - 1 || !isCompleted) return;
+  if (!CanLevelUp(*manager) || !isCompleted) return;
   manager->LevelUp();
   currentLevel = manager->GetLevel();
   currentExp = manager->GetExp();

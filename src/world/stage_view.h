@@ -2,6 +2,11 @@
 // The experience gauge and counter of the stage: every gain runs the gauge and the counter for 1.5
 // seconds; the level rises only when the gauge is full and the gain was a completing one (a destroyed
 // house).
+//
+// A completing gain is saved at once but the level only rises when the gauge has run, 1.5 seconds
+// later. So that a game closed in between does not lose the level-up for good (the house that
+// completes the level is gone), the pending level-up is noted in the key-value store and finished at
+// the next start.
 #include <cstdint>
 #include <string>
 
@@ -9,6 +14,8 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
+
+class WorldManager;
 
 class StageView : public engine::Component {
  public:
@@ -22,6 +29,9 @@ class StageView : public engine::Component {
   float from = 0;
   float to = 1;
 
+  // The key-value store entry holding the level whose completing gain has not yet raised it.
+  static constexpr const char* kPendingLevelUpKey = "StageView.pendingLevelUp";
+
   void Start() override;
   void AddExpGauge(int addExp, bool isCompleted);
 
@@ -32,6 +42,8 @@ class StageView : public engine::Component {
 
  private:
   void Init();
+  void FinishInterruptedLevelUp();
+  bool CanLevelUp(const WorldManager& manager) const;
   engine::Tween GuageAnimation(float endValue, float seconds);
   engine::Tween CountNumber(float start, float end, float seconds);
   void AfterGauge(bool isCompleted);

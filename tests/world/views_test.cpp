@@ -1,6 +1,8 @@
 // The level and stage views: when each raises the level, and what the gauge and texts show.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/log/log.h"
 #include "platform/ui/slider.h"
 #include "world/level_view.h"
@@ -8,6 +10,14 @@
 #include "world/stage_view.h"
 
 namespace {
+
+StageView& AddStageView(MiniWorld& world) {
+  auto& view = world.scene().CreateGameObject("StageView").AddComponent<StageView>();
+  view.textExp.Reset(&world.scene().CreateGameObject("ExpText").AddComponent<engine::UIText>());
+  view.levelText.Reset(&world.scene().CreateGameObject("LevelText").AddComponent<engine::UIText>());
+  view.sliderExp.Reset(&world.scene().CreateGameObject("Gauge").AddComponent<engine::Slider>());
+  return view;
+}
 
 class ViewsTest : public testing::Test {
  protected:
@@ -20,13 +30,7 @@ class ViewsTest : public testing::Test {
     view.levelText.Reset(&Text("LevelText"));
     return view;
   }
-  StageView& AddStageView() {
-    auto& view = world.scene().CreateGameObject("StageView").AddComponent<StageView>();
-    view.textExp.Reset(&Text("ExpText"));
-    view.levelText.Reset(&Text("LevelText"));
-    view.sliderExp.Reset(&world.scene().CreateGameObject("Gauge").AddComponent<engine::Slider>());
-    return view;
-  }
+  StageView& AddStageView() { return ::AddStageView(world); }
   // Starts at 95 of the first level's 100.
   void BeginAt95() {
     world.AddArea({0, 0, 0}, 1);
@@ -109,6 +113,36 @@ TEST_F(ViewsTest, CounterTextRoundsHalvesAwayFromZero) {
   const std::tuple<double, int, const char*> table[] = {
       {95.4, 100, "95/100"}, {95.5, 100, "96/100"}, {104.5, 100, "105/100"}, {0.49, 60, "0/60"}};
   for (const auto& [count, maximum, text] : table) EXPECT_EQ(StageView::ExpText(count, maximum), text);
+}
+
+// The game is closed `secondsPlayed` after the last gain and started again from what was saved.
+TEST(StageViewRestartTest, ACompletingGainCutShortByClosingTheGameRaisesTheLevelAtTheNextStart) {
+  struct Case {
+    bool completing;
+    double secondsPlayed;
+    int levelAfterRestart;
+  };
+  for (const Case& c : {Case{true, 0.5, 2}, Case{true, 2.0, 2}, Case{false, 0.5, 1}}) {
+    TempDataFolder folder;
+    auto world = std::make_unique<MiniWorld>(std::vector<int>{100, 250, 500});
+    world->AddArea({0, 0, 0}, 1);
+    AddStageView(*world);
+    world->Begin();
+    world->manager->AddExp(95, false);
+    world->engine().RunSeconds(1.6);
+    world->manager->AddExp(10, c.completing);
+    world->engine().RunSeconds(c.secondsPlayed);
+    world.reset();
+
+    world = std::make_unique<MiniWorld>(std::vector<int>{100, 250, 500});
+    world->AddArea({0, 0, 0}, 1);
+    StageView& view = AddStageView(*world);
+    world->Begin();
+    EXPECT_EQ(world->manager->GetLevel(), c.levelAfterRestart) << c.completing << " " << c.secondsPlayed;
+    EXPECT_EQ(view.levelText->text, std::to_string(c.levelAfterRestart));
+    EXPECT_EQ(view.textExp->text, c.levelAfterRestart == 2 ? "105/250" : "105/100");
+    world.reset();
+  }
 }
 
 }  // namespace
