@@ -1,5 +1,6 @@
 #include "resources/inventory_manager.h"
 
+#include "platform/loop/time.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/data_folder.h"
@@ -32,7 +33,16 @@ void InventoryManager::OnDestroy() {
 
 void InventoryManager::RefreshAndSave() {
   if (inventoryDisplay) inventoryDisplay->UpdateDisplay(inventory);
-  InventoryFile::Save(dataPath, inventory);
+  unsaved_ = !InventoryFile::Save(dataPath, inventory);
+  sinceFailedSave_ = 0.0f;
+}
+
+void InventoryManager::Update() {
+  if (!unsaved_) return;
+  sinceFailedSave_ += engine::Time::unscaledDeltaTime();
+  if (sinceFailedSave_ < kSaveRetrySeconds) return;
+  sinceFailedSave_ = 0.0f;
+  unsaved_ = !InventoryFile::Save(dataPath, inventory);
 }
 
 void InventoryManager::CropHarvestCallback(CropType cropType) {

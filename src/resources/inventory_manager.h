@@ -21,6 +21,10 @@ class InventoryManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Writes the file again, once a second, while the last write failed.
+  void Update() override;
+
+  static constexpr float kSaveRetrySeconds = 1.0f;
 
   void CropHarvestCallback(CropType cropType);
   void CropHarvestCallbackhoge(CropType cropType) { CropHarvestCallback(cropType); }
@@ -39,4 +43,6 @@ class InventoryManager : public engine::Component {
   std::string dataPath;
   engine::Multicast<CropType>::Token harvestToken_ = 0;
   bool subscribed_ = false;
+  bool unsaved_ = false;
+  float sinceFailedSave_ = 0.0f;
 };

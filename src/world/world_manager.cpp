@@ -233,8 +233,8 @@ void WorldManager::StageUnlockedCallback() {
 
 void WorldManager::TrySaveGame() {
   if (!shouldSave) return;
-  SaveWorld();
   shouldSave = false;
+  SaveWorld();  // asks again when the write fails
 }
 
 void WorldManager::ReleaseMemory() {

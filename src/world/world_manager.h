@@ -84,7 +84,8 @@ class WorldManager : public engine::Component {
   void UpdateHouseData();
   void SetCraftData();
   void LoadCraftData(WorldData& data);
-  void SaveWorld();
+  // False when the file could not be written; "TrySaveGame" then writes it again a second later.
+  bool SaveWorld();
   void SaveHouseCurrentHp(WorldData& data);
 
   void TrySaveGame();

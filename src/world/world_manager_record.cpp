@@ -154,7 +154,7 @@ void WorldManager::LoadCraftData(WorldData& data) {
   }
 }
 
-void WorldManager::SaveWorld() {
+bool WorldManager::SaveWorld() {
   std::vector<Chunk*> chunks = Chunks();
   if (worldData.chunkPrices.size() != chunks.size()) worldData = WorldData();
   for (size_t i = 0; i < chunks.size(); ++i)
@@ -167,7 +167,9 @@ void WorldManager::SaveWorld() {
   worldData.coin = coins;
   worldData.level = level;
   worldData.exp = exp;
-  WorldDataFile::Save(dataPath, worldData);
+  const bool saved = WorldDataFile::Save(dataPath, worldData);
+  if (!saved) shouldSave = true;
+  return saved;
 }
 
 void WorldManager::SaveHouseCurrentHp(WorldData& data) {

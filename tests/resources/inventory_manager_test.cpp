@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_text.h"
@@ -161,6 +164,25 @@ TEST_F(InventoryManagerTest, RebuildingThrowsOldContainersAway) {
   display->Uhoge(two);
   engine.RunFrames(1);
   EXPECT_EQ(display->transform().childCount(), 2);
+}
+
+TEST_F(InventoryManagerTest, AFailedWriteIsTriedAgainEverySecondUntilItLands) {
+  InventoryManager& manager = AddManager();
+  engine.RunFrames(1);
+  // A folder where the file should be makes every write fail.
+  std::filesystem::remove(folder.File("inventoryData.txt"));
+  std::filesystem::create_directory(folder.File("inventoryData.txt"));
+  engine::LogCapture log;
+  manager.CropHarvestLargeCallback(CropType::Cabbage, 4);
+  engine.RunSeconds(1.5);
+  EXPECT_GE(static_cast<int>(log.Texts(engine::LogLevel::Error).size()), 2) << "the first write and one retry both failed";
+
+  std::filesystem::remove(folder.File("inventoryData.txt"));
+  engine.RunSeconds(1.1);
+  EXPECT_EQ(InventoryFile::Load(folder.File("inventoryData.txt")).GetResources(CropType::Cabbage), 4);
+  const int errorsWhenSaved = static_cast<int>(log.Texts(engine::LogLevel::Error).size());
+  engine.RunSeconds(3);
+  EXPECT_EQ(static_cast<int>(log.Texts(engine::LogLevel::Error).size()), errorsWhenSaved) << "nothing is written again once the file is saved";
 }
 
 }  // namespace

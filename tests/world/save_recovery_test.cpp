@@ -2,6 +2,8 @@
 // starts from the scene's values for whatever could not be read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/log/log.h"
 #include "world/mini_world.h"
 #include "world/world_data_file.h"
@@ -132,4 +134,23 @@ TEST_F(SaveRecoveryTest, AnUnreadableFileIsReplacedOnlyAfterItWasKept) {
   EXPECT_EQ(Saved()["level"], 1);
 }
 
+TEST_F(SaveRecoveryTest, AFailedWriteIsTriedAgainByTheRepeatingSaveUntilItLands) {
+  Build();
+  world.Begin();
+  // A folder where the file should be makes every write fail.
+  std::filesystem::remove(folder.File("worldData.txt"));
+  std::filesystem::create_directory(folder.File("worldData.txt"));
+  engine::LogCapture log;
+  world.manager->AddCoins(7);
+  EXPECT_TRUE(world.manager->GetShouldSave());
+  world.engine().RunSeconds(1.2);
+  EXPECT_TRUE(world.manager->GetShouldSave()) << "the repeating save failed too and asks again";
+
+  std::filesystem::remove(folder.File("worldData.txt"));
+  world.engine().RunSeconds(1.1);
+  EXPECT_FALSE(world.manager->GetShouldSave());
+  EXPECT_EQ(Saved()["coin"], 7);
+}
+
 }  // namespace
+
