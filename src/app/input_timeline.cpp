@@ -67,13 +67,16 @@ InputTimeline InputTimeline::Parse(const engine::Json& document, const std::stri
     event.time = entry["time"].get<double>();
     if (event.time < previous) Fail(file, place + ".time", "times must not decrease");
     previous = event.time;
-    const bool hasStick = entry.contains("joystick");
-    const bool hasTap = entry.contains("tap");
-    if (hasStick == hasTap) Fail(file, place, "expected either \"joystick\" or \"tap\"");
+    const int kinds = entry.contains("joystick") + entry.contains("tap") + entry.contains("pause");
+    if (kinds != 1) Fail(file, place, "expected one of \"joystick\", \"tap\" or \"pause\"");
     for (auto it = entry.begin(); it != entry.end(); ++it)
-      if (it.key() != "time" && it.key() != "joystick" && it.key() != "tap")
+      if (it.key() != "time" && it.key() != "joystick" && it.key() != "tap" && it.key() != "pause")
         Fail(file, place, "unknown field \"" + it.key() + "\"");
-    if (hasStick) {
+    if (entry.contains("pause")) {
+      event.kind = Kind::Pause;
+      if (!entry["pause"].is_boolean()) Fail(file, place + ".pause", "expected true or false");
+      event.paused = entry["pause"].get<bool>();
+    } else if (entry.contains("joystick")) {
       event.kind = Kind::Joystick;
       if (!ReadPair(entry["joystick"], event.value) || std::abs(event.value.x) > 1 ||
           std::abs(event.value.y) > 1)
@@ -97,6 +100,17 @@ void InputTimeline::FeedFrame(double now) {
 }
 
 void InputTimeline::Expand(const Event& event) {
+  if (event.kind == Kind::Pause) {
+    // A backgrounded application loses its pointer, as the window does.
+    if (event.paused) {
+      steps_.clear();
+      stickHeld_ = false;
+      stick_ = engine::Vector2(0);
+      engine::Input::FeedReleaseAll();
+    }
+    if (pauseHandler_) pauseHandler_(event.paused);
+    return;
+  }
   if (event.kind == Kind::Joystick) {
     if (event.value == engine::Vector2(0))
       ReleaseStick();

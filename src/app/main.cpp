@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/headless_runner.h"
+#include "app/run_log.h"
 #include "backend/audio/device_sound_player.h"
 #include "platform/attribution/attribution_client.h"
 #include "platform/attribution/collector_address.h"
@@ -111,6 +112,11 @@ int main(int argc, char** argv) {
     return RunSoundCommand(soundOptions, playSound ? SoundPlayerFunction(engine::PlayOnDevice) : nullptr);
   }
 
+  std::string logError;
+  if (!app::OpenRunLog(logError)) {
+    std::fprintf(stderr, "village: %s\n", logError.c_str());
+    return 1;
+  }
   if (options.headless) {
     int code = app::RunHeadless(options);
     // Items the run tracked get a moment to reach the collector; the rest wait in the outbox.

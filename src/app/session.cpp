@@ -32,6 +32,7 @@ int Session::Load() {
   if (!options_.inputFile.empty()) {
     try {
       timeline_ = InputTimeline::Load(options_.inputFile);
+      timeline_->SetPauseHandler([this](bool paused) { engine_.SetApplicationPaused(paused); });
     } catch (const InputTimelineError& error) {
       std::fprintf(stderr, "village: %s\n", error.what());
       return 2;

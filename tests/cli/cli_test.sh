@@ -14,11 +14,23 @@ grep -q "frames: 600, game time: 10.00 s" <<<"$out" || fail "unexpected summary:
 grep -q "^blinks 1[78]" "$data/sample-beacon.txt" || fail "the beacon's game-clock routine did not run: $(cat "$data/sample-beacon.txt")"
 grep -q "^pulses [45]" "$data/sample-beacon.txt" || fail "the beacon's real-clock routine did not run"
 grep -q "^breaths 1[01]" "$data/sample-beacon.txt" || fail "the lamp's tween did not loop"
+grep -q "sample beacon" "$data/village.log" && grep -q "run started" "$data/village.log" ||
+  fail "the run's log lines are not in village.log"
 
 out=$("$village" --headless --seconds 1 --scene "$fixtures/app/broken_scene.json" --data-dir "$data" 2>&1)
 code=$?
 [ $code -eq 2 ] || fail "broken scene exited $code, want 2"
 grep -q 'broken_scene.json: Beacon/Lamp: SampleBeacon: unknown field "blinkSecs"' <<<"$out" || fail "message: $out"
+
+"$village" --headless --seconds 1 --scene "$assets/scenes/sample.json" --data-dir "$data" >/dev/null 2>&1
+[ -f "$data/village.previous.log" ] || fail "the previous run's log was not kept"
+
+blocked="$data/not-a-folder"
+touch "$blocked"
+out=$("$village" --headless --seconds 1 --scene "$assets/scenes/sample.json" --data-dir "$blocked/data" 2>&1)
+code=$?
+[ $code -eq 1 ] || fail "an unwritable data folder exited $code, want 1"
+grep -q "cannot write to the data folder" <<<"$out" || fail "message: $out"
 
 "$village" --no-such-flag >/dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown flag must exit 2"

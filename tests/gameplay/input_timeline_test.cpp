@@ -25,6 +25,12 @@ class TapLog : public engine::Component, public engine::IPointerClickHandler {
   std::vector<Vector2> taps;
 };
 
+class PauseLog : public engine::Component {
+ public:
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+  std::vector<bool> calls;
+};
+
 class InputTimelineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,6 +93,22 @@ TEST_F(InputTimelineTest, TapWhileHoldingLetsGoTapsAndTakesTheStickAgain) {
   EXPECT_NEAR(values.back().y, 1, 1e-4f) << "the stick is held again after the tap";
 }
 
+TEST_F(InputTimelineTest, PauseEventsReachTheApplicationAndLetGoOfTheStick) {
+  auto& pauses = engine.scene().CreateGameObject("PauseLog").AddComponent<PauseLog>();
+  auto timeline = Timeline(R"({"events": [
+      {"time": 0, "joystick": [0, 1]},
+      {"time": 0.1, "pause": true},
+      {"time": 0.2, "pause": false}]})");
+  timeline.SetPauseHandler([this](bool paused) { engine.SetApplicationPaused(paused); });
+  const auto values = Run(timeline, 10);
+  EXPECT_EQ(pauses.calls, std::vector<bool>{true});
+  EXPECT_NEAR(values[5].y, 1, 1e-4f);
+  EXPECT_EQ(values[7], Vector2(0)) << "the stick is let go when the application goes away";
+  Run(timeline, 6);
+  EXPECT_EQ(pauses.calls, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(timeline.finished());
+}
+
 TEST_F(InputTimelineTest, BrokenFilesAreRefusedNamingThePlace) {
   struct Case {
     std::string json;
@@ -100,7 +122,9 @@ TEST_F(InputTimelineTest, BrokenFilesAreRefusedNamingThePlace) {
       {R"({"events": [{"time": 0, "joystick": [0, 1.5]}]})",
        "events[0].joystick: expected [horizontal, vertical]"},
       {R"({"events": [{"time": 0, "tap": "here"}]})", "events[0].tap: expected [x, y]"},
-      {R"({"events": [{"time": 0}]})", "events[0]: expected either"},
+      {R"({"events": [{"time": 0}]})", "events[0]: expected one of"},
+      {R"({"events": [{"time": 0, "tap": [1, 1], "pause": true}]})", "events[0]: expected one of"},
+      {R"({"events": [{"time": 0, "pause": 1}]})", "events[0].pause: expected true or false"},
       {R"({"events": [{"time": 0, "tap": [1, 1], "hold": 2}]})", "events[0]: unknown field \"hold\""},
   };
   for (const Case& c : cases) {
