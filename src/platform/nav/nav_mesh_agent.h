@@ -11,8 +11,10 @@
 // `remainingDistance` 0). Before a destination's first path exists, `remainingDistance` is the
 // straight-line distance to the destination.
 //
-// avoidancePriority (0..99, 0 most important): an agent steers around the agents near it that are
-// at least as important as itself and ignores less important ones, which make way for it.
+// avoidancePriority (0..99, 0 most important): while every agent near it is less important, an agent
+// keeps its course and the others make way for it. As soon as one neighbour is at least as important,
+// it steers around all of its neighbours (Detour's avoidance takes all neighbours or none), less
+// important ones included.
 #include "platform/core/math.h"
 #include "platform/nav/nav_agent_state.h"
 #include "platform/nav/nav_mesh.h"
