@@ -1,5 +1,7 @@
 #include "resources/inventory_file.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "platform/json/json_text.h"
@@ -36,6 +38,23 @@ Inventory ReadInventory(const OrderedJson& document, std::string& problem) {
     if (!item) {
       if (problem.empty())
         problem = "items[" + std::to_string(i) + "] is not an entry of integer cropType and amount";
+      continue;
+    }
+    const std::string place = "items[" + std::to_string(i) + "]";
+    const auto kind = static_cast<std::int32_t>(item->cropType);
+    if (kind < static_cast<std::int32_t>(CropType::Coin) || kind > static_cast<std::int32_t>(CropType::Hamburger)) {
+      if (problem.empty()) problem = place + " has the unknown cropType " + std::to_string(kind);
+      continue;
+    }
+    // One entry per kind: a repeated kind is added to its first entry, so nothing owned is lost.
+    auto first = std::find_if(inventory.items.begin(), inventory.items.end(),
+                              [&](const auto& held) { return held->cropType == item->cropType; });
+    if (first != inventory.items.end()) {
+      if (problem.empty()) problem = place + " repeats cropType " + std::to_string(kind);
+      const std::int64_t sum = static_cast<std::int64_t>((*first)->amount) + item->amount;
+      (*first)->amount = static_cast<std::int32_t>(
+          std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max()));
       continue;
     }
     inventory.items.push_back(std::make_shared<InventoryItem>(*item));

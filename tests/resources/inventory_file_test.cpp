@@ -75,6 +75,11 @@ TEST_F(InventoryFileTest, BrokenFilesAreKeptAsideAndReadablePartsSurvive) {
        "{\"cropType\": 1, \"amount\": 2}]}",
        {{CropType::Cabbage, 3}, {CropType::Meat, 2}}},
       {"{\"items\": [{\"cropType\": 3, \"amount\": 99999999999}]}", {}},
+      {"{\"items\": [{\"cropType\": 0, \"amount\": 5}, {\"cropType\": 9, \"amount\": 3}, "
+       "{\"cropType\": 0, \"amount\": 2}]}",
+       {{CropType::Coin, 7}}},
+      {"{\"items\": [{\"cropType\": -1, \"amount\": 1}, {\"cropType\": 4, \"amount\": 1}]}",
+       {{CropType::Hamburger, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
