@@ -1,13 +1,17 @@
 // A small attribution collector for tests and local use. Listens on loopback only, accepts the items
 // the attribution SDK posts, and appends each new one (by item id) as one JSON line to the store file.
-// It can be told to fail or delay a share of the requests, and to answer with an install attribution.
+// It can be told to fail or delay a share of the requests, to refuse chosen items for good (by outbox
+// sequence number, never storing them), and to answer with an install attribution.
 //
-//   village_collector --store items.jsonl [--port 8787] [--fail-percent 30] [--lost-ack-percent 10]
-//                     [--delay-ms 200] [--retry-after 2] [--attribution-json '{"network":"Organic"}']
+//   village_collector --store items.jsonl [--port 8787] [--fail-percent 30] [--fail-status 429]
+//                     [--lost-ack-percent 10] [--delay-ms 200] [--retry-after 2]
+//                     [--refuse-seq 5 --refuse-seq 9] [--refuse-status 400]
+//                     [--attribution-json '{"network":"Organic"}']
 #include <httplib.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,9 @@ struct Options {
   std::string storePath;
   std::string path = "/items";
   int failPercent = 0;
+  int failStatus = 503;
+  std::vector<long long> refuseSeqs;
+  int refuseStatus = 400;
   int lostAckPercent = 0;
   int delayMs = 0;
   int retryAfterSeconds = -1;
@@ -103,7 +111,11 @@ class Collector {
     if (Roll(options_.failPercent)) {
       if (options_.retryAfterSeconds >= 0)
         response.set_header("Retry-After", std::to_string(options_.retryAfterSeconds));
-      Answer(response, 503, Json{{"status", "unavailable"}});
+      Answer(response, options_.failStatus, Json{{"status", "unavailable"}});
+      return;
+    }
+    if (Refused(item)) {
+      Answer(response, options_.refuseStatus, Json{{"status", "refused"}});
       return;
     }
     bool duplicate = store_.Has(id);
@@ -121,6 +133,13 @@ class Collector {
   }
 
  private:
+  bool Refused(const Json& item) const {
+    if (!item.contains("seq") || !item["seq"].is_number_integer()) return false;
+    long long seq = item["seq"].get<long long>();
+    return std::find(options_.refuseSeqs.begin(), options_.refuseSeqs.end(), seq) !=
+           options_.refuseSeqs.end();
+  }
+
   bool Roll(int percent) {
     if (percent <= 0) return false;
     return std::uniform_int_distribution<int>(0, 99)(random_) < percent;
@@ -142,12 +161,20 @@ class Collector {
 
 int main(int argc, char** argv) {
   Options options;
-  CLI::App app{"Loopback attribution collector: stores posted items once each, can fail or delay requests"};
+  CLI::App app{
+      "Loopback attribution collector: stores posted items once each, can fail, delay or refuse requests"};
   app.add_option("--store", options.storePath, "JSON-lines file of received items (appended)")->required();
   app.add_option("--port", options.port, "loopback port (0: any free port)")->check(CLI::Range(0, 65535));
   app.add_option("--path", options.path, "request path items are posted to");
-  app.add_option("--fail-percent", options.failPercent, "share of requests refused with 503 before storing")
+  app.add_option("--fail-percent", options.failPercent,
+                 "share of requests refused (with --fail-status) before storing")
       ->check(CLI::Range(0, 100));
+  app.add_option("--fail-status", options.failStatus, "status of those refusals: 503, 429, 408 ...")
+      ->check(CLI::Range(100, 599));
+  app.add_option("--refuse-seq", options.refuseSeqs,
+                 "outbox sequence number of an item refused every time and never stored (repeatable)");
+  app.add_option("--refuse-status", options.refuseStatus, "status of those refusals: 400, 410, 422 ...")
+      ->check(CLI::Range(100, 599));
   app.add_option("--lost-ack-percent", options.lostAckPercent, "share of stored items answered with 500")
       ->check(CLI::Range(0, 100));
   app.add_option("--delay-ms", options.delayMs, "delay before every answer")->check(CLI::NonNegativeNumber);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -191,9 +193,37 @@ class DeliveryTest : public AttributionClientTest {
     };
   }
 
+  // Answers the n-th post of the item with sequence number s with answers[s][n] (then 200).
+  attribution_test::LoopbackServer::Handler PerItem(std::map<std::int64_t, std::vector<int>> answers) {
+    return [this, answers](const httplib::Request& request, httplib::Response& response) {
+      Json body = Json::parse(request.body);
+      std::lock_guard lock(mutex_);
+      std::int64_t seq = body["seq"];
+      auto earlier = static_cast<std::size_t>(
+          std::count_if(posted_.begin(), posted_.end(), [&](const Posted& p) { return p.seq == seq; }));
+      posted_.push_back({body["id"], seq, std::chrono::steady_clock::now()});
+      auto script = answers.find(seq);
+      response.status =
+          script != answers.end() && earlier < script->second.size() ? script->second[earlier] : 200;
+      response.set_content(answer_, "application/json");
+    };
+  }
+
   std::vector<Posted> posted() {
     std::lock_guard lock(mutex_);
     return posted_;
+  }
+
+  std::vector<std::int64_t> postedSeqs() {
+    std::vector<std::int64_t> seqs;
+    for (const Posted& post : posted()) seqs.push_back(post.seq);
+    return seqs;
+  }
+
+  std::string Listing(const std::string& path) {
+    std::ostringstream out, errors;
+    EXPECT_EQ(PrintOutbox(out, errors, path), 0) << errors.str();
+    return out.str();
   }
 
   std::mutex mutex_;
@@ -220,19 +250,73 @@ TEST_F(DeliveryTest, DeliversInOrderAndEmptiesTheOutbox) {
 }
 
 TEST_F(DeliveryTest, RefusedItemIsRetriedUntilAcceptedAndNeverAfterwards) {
-  attribution_test::LoopbackServer server(Scripted({{500, ""}, {503, ""}, {200, ""}, {502, ""}}));
+  attribution_test::LoopbackServer server(
+      Scripted({{500, ""}, {429, ""}, {408, ""}, {503, ""}, {200, ""}, {302, ""}, {502, ""}}));
   AttributionClient client(outboxPath_, store_);
   client.Start(Config(server.url()));
   client.TrackEvent(AttributionEvent("abc123"));
   ASSERT_TRUE(client.WaitUntilDelivered(10s));
   std::vector<Posted> sent = posted();
-  // session: refused, refused, accepted; event: refused, accepted.
-  ASSERT_EQ(sent.size(), 5u);
-  EXPECT_EQ(sent[0].id, sent[1].id);
-  EXPECT_EQ(sent[1].id, sent[2].id);
-  EXPECT_EQ(sent[3].seq, 2);
-  EXPECT_EQ(sent[3].id, sent[4].id);
-  EXPECT_NE(sent[2].id, sent[3].id);
+  // session: four passing refusals, accepted; event: two passing refusals, accepted.
+  ASSERT_EQ(sent.size(), 8u);
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(sent[i].id, sent[0].id);
+  EXPECT_EQ(sent[5].seq, 2);
+  EXPECT_NE(sent[5].id, sent[0].id);
+  for (std::size_t i = 6; i < 8; ++i) EXPECT_EQ(sent[i].id, sent[5].id);
+  EXPECT_EQ(Listing(outboxPath_).find("refused"), std::string::npos);
+}
+
+TEST_F(DeliveryTest, ItemRefusedForGoodIsDroppedAndTheItemsBehindItAreDeliveredInOrder) {
+  for (int status : {400, 401, 403, 404, 410, 413, 422}) {
+    SCOPED_TRACE("HTTP " + std::to_string(status));
+    {
+      std::lock_guard lock(mutex_);
+      posted_.clear();
+    }
+    std::string path = folder_.File("outbox-" + std::to_string(status) + ".sqlite");
+    LogCapture log;
+    attribution_test::LoopbackServer server(PerItem({{3, {status}}}));
+    AttributionClient client(path, store_);
+    client.Start(Config(server.url()));
+    for (int i = 0; i < 5; ++i) {
+      AttributionEvent event("sec123");
+      event.AddCallbackParameter("n", "private-value");
+      client.TrackEvent(event);
+    }
+    ASSERT_TRUE(client.WaitUntilDelivered(10s));
+    EXPECT_EQ(client.PendingCount(), 0);
+    std::vector<Posted> sent = posted();
+    EXPECT_EQ(postedSeqs(), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));  // each once, in order
+    ASSERT_EQ(sent.size(), 6u);
+    const std::string refusedId = sent[2].id;
+
+    std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("event item #3 " + refusedId), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("HTTP " + std::to_string(status)), std::string::npos) << warnings[0];
+    EXPECT_EQ(log.Count(refusedId), 1);
+    for (const char* secret : {kAppToken, "sec123", "private-value"})
+      EXPECT_EQ(log.Count(secret), 0) << secret;
+
+    std::string listing = Listing(path);
+    EXPECT_NE(listing.find("0 items waiting"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("1 item refused"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("#3 event " + refusedId + " HTTP " + std::to_string(status)), std::string::npos)
+        << listing;
+  }
+}
+
+TEST_F(DeliveryTest, PassingFailuresBeforeARefusalForGoodAreRetriedThenTheItemIsDropped) {
+  attribution_test::LoopbackServer server(PerItem({{2, {503, 429, 408, 404}}, {4, {500, 403}}}));
+  AttributionClient client(outboxPath_, store_);
+  client.Start(Config(server.url()));
+  for (int i = 0; i < 4; ++i) client.TrackEvent(AttributionEvent("abc123"));
+  ASSERT_TRUE(client.WaitUntilDelivered(10s));
+  EXPECT_EQ(client.PendingCount(), 0);
+  EXPECT_EQ(postedSeqs(), (std::vector<std::int64_t>{1, 2, 2, 2, 2, 3, 4, 4, 5}));
+  std::string listing = Listing(outboxPath_);
+  EXPECT_NE(listing.find("2 items refused"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(" HTTP 403"), std::string::npos) << listing;  // the last one
 }
 
 TEST_F(DeliveryTest, RetryAfterIsHonoured) {

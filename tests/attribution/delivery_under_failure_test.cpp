@@ -1,7 +1,9 @@
-// The whole delivery path across processes: a game-like feeder tracks events while a collector refuses
-// 30 % of the requests, loses some acknowledgements, and is itself killed and restarted; the feeder is
-// killed several times while items are waiting. Afterwards the collector must hold every tracked item
-// exactly once, in tracking order. Real processes and sockets: waits are bounded by timeouts.
+// The whole delivery path across processes: a game-like feeder tracks events while a collector turns
+// away 30 % of the requests (503, after its first restart 429), refuses two chosen items for good, loses
+// some acknowledgements, and is itself killed and restarted; the feeder is killed several times while
+// items are waiting. Afterwards the collector must hold every other tracked item exactly once, in
+// tracking order, and the outbox must have dropped and counted the two. Real processes and sockets:
+// waits are bounded by timeouts.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -24,6 +26,9 @@ namespace {
 using attribution_test::ChildProcess;
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
+
+// Items the collector refuses for good, by sequence number: one early, one in the middle of the run.
+const std::set<std::int64_t> kRefusedSeqs{7, 120};
 
 int FreeLoopbackPort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -56,11 +61,13 @@ class DeliveryUnderFailureTest : public testing::Test {
           << tool << " is missing beside the test program; build the whole project first";
   }
 
-  std::unique_ptr<ChildProcess> StartCollector() {
+  // `failStatus` answers the passing refusals: 503 at first, 429 once restarted.
+  std::unique_ptr<ChildProcess> StartCollector(const std::string& failStatus = "503") {
     auto collector = std::make_unique<ChildProcess>(
         ChildProcess::BuildFolder() / "village_collector",
         std::vector<std::string>{"--store", storePath_, "--port", std::to_string(port_), "--fail-percent",
-                                 "30", "--lost-ack-percent", "10"},
+                                 "30", "--fail-status", failStatus, "--lost-ack-percent", "10",
+                                 "--refuse-seq", "7", "--refuse-seq", "120", "--refuse-status", "410"},
         folder_.File("collector.log"));
     EXPECT_TRUE(Eventually(
         [&] {
@@ -110,7 +117,7 @@ class DeliveryUnderFailureTest : public testing::Test {
 
 TEST_F(DeliveryUnderFailureTest, EveryTrackedItemArrivesExactlyOnceInOrder) {
   std::filesystem::create_directories(dataDir_);
-  auto collector = StartCollector();
+  auto collector = StartCollector("429");
   KillFeederWhilePending(40);
   KillFeederWhilePending(40);
 
@@ -122,7 +129,7 @@ TEST_F(DeliveryUnderFailureTest, EveryTrackedItemArrivesExactlyOnceInOrder) {
     ASSERT_TRUE(Eventually([&] { return outbox.LastSequence() >= target - 30; }, 10s));
     collector->Kill();
     ASSERT_TRUE(Eventually([&] { return outbox.LastSequence() >= target; }, 10s));
-    collector = StartCollector();
+    collector = StartCollector("429");
     ASSERT_TRUE(Eventually([&] { return outbox.Count() > 0; }, 10s));
     feeder->Kill();
     ++kills_;
@@ -131,7 +138,7 @@ TEST_F(DeliveryUnderFailureTest, EveryTrackedItemArrivesExactlyOnceInOrder) {
   // A feeder tracks while no collector listens at all.
   collector->Kill();
   KillFeederWhilePending(40);
-  collector = StartCollector();
+  collector = StartCollector("429");
   KillFeederWhilePending(40);
 
   auto drain = StartFeeder({"--events", "0", "--drain-seconds", "20"});
@@ -140,19 +147,23 @@ TEST_F(DeliveryUnderFailureTest, EveryTrackedItemArrivesExactlyOnceInOrder) {
 
   Outbox outbox(outboxPath_);
   EXPECT_EQ(outbox.Count(), 0);
+  EXPECT_EQ(outbox.ReadState(Outbox::kRefusedCountKey), std::to_string(kRefusedSeqs.size()));
   const std::int64_t tracked = outbox.LastSequence();
   EXPECT_GE(tracked, 200);
   EXPECT_EQ(kills_, 5);
 
+  std::vector<std::int64_t> expected;
+  for (std::int64_t seq = 1; seq <= tracked; ++seq)
+    if (!kRefusedSeqs.count(seq)) expected.push_back(seq);
   std::vector<Json> stored = Stored();
-  ASSERT_EQ(static_cast<std::int64_t>(stored.size()), tracked);
+  ASSERT_EQ(stored.size(), expected.size());
   std::set<std::string> ids;
   for (std::size_t i = 0; i < stored.size(); ++i) {
     const Json& item = stored[i];
-    ASSERT_EQ(item["seq"], static_cast<std::int64_t>(i + 1)) << "out of order or repeated at line " << i + 1;
+    ASSERT_EQ(item["seq"], expected[i]) << "missing, out of order or repeated at line " << i + 1;
     ids.insert(item["id"].get<std::string>());
     if (item["kind"] == "event") {
-      EXPECT_EQ(item["payload"]["callback_params"][0]["value"], std::to_string(i + 1));
+      EXPECT_EQ(item["payload"]["callback_params"][0]["value"], std::to_string(expected[i]));
     }
   }
   EXPECT_EQ(ids.size(), stored.size());

@@ -53,6 +53,30 @@ TEST_F(OutboxTest, RemovedItemsLeaveAndTheirSequenceIsNeverGivenAgain) {
   EXPECT_GT(outbox.Add("event", "{}")->seq, second->seq);
 }
 
+TEST_F(OutboxTest, DroppedItemsLeaveAndAreCountedOnceEachAcrossReopening) {
+  std::optional<OutboxItem> first, second, third;
+  {
+    Outbox outbox(path_);
+    first = outbox.Add("event", "{}");
+    second = outbox.Add("ad_revenue", "{}");
+    third = outbox.Add("event", "{}");
+    ASSERT_TRUE(first && second && third);
+    EXPECT_FALSE(outbox.ReadState(Outbox::kRefusedCountKey));
+    EXPECT_TRUE(outbox.Drop(*second, 422));
+    EXPECT_TRUE(outbox.Drop(*second, 422));  // already gone: not counted again
+  }
+  Outbox outbox(path_);
+  EXPECT_EQ(outbox.ReadState(Outbox::kRefusedCountKey), "1");
+  EXPECT_EQ(outbox.Oldest()->seq, first->seq);
+  EXPECT_TRUE(outbox.Drop(*first, 401));
+  EXPECT_EQ(outbox.ReadState(Outbox::kRefusedCountKey), "2");
+  EXPECT_EQ(outbox.ReadState(Outbox::kLastRefusedKey),
+            "#" + std::to_string(first->seq) + " event " + first->id + " HTTP 401");
+  std::vector<OutboxItem> left = outbox.Items();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].id, third->id);
+}
+
 TEST_F(OutboxTest, StateValuesAreReplaced) {
   Outbox outbox(path_);
   EXPECT_FALSE(outbox.ReadState("tracking_authorization"));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/attribution/http_poster.h"
 
@@ -52,6 +54,21 @@ TEST(RetryPolicy, RetryAfterLongerThanTheBackoffWinsUpToItsLimit) {
   EXPECT_EQ(policy.NextDelay(milliseconds(60'000)), milliseconds(5000));
   long long shortAsk = policy.NextDelay(milliseconds(1)).count();
   EXPECT_GE(shortAsk, 200);  // the third failure's own backoff is longer than the ask
+}
+
+TEST(ClassifyResponse, OnlyARefusalThatRepeatingCannotChangeDropsTheItem) {
+  using enum DeliveryOutcome;
+  const std::pair<DeliveryOutcome, std::vector<long>> table[] = {
+      {Delivered, {200, 201, 202, 204, 299}},
+      {Retry, {0}},                                            // no answer at all
+      {Retry, {100, 199, 300, 301, 302, 304, 307, 308, 399}},  // not final, or a redirect not followed
+      {Retry, {408, 429}},
+      {Retry, {500, 502, 503, 504, 599}},
+      {Retry, {600, -1}},  // nonsense: keep the item
+      {Drop, {400, 401, 403, 404, 405, 409, 410, 413, 415, 422, 451, 499}},
+  };
+  for (const auto& [outcome, statuses] : table)
+    for (long status : statuses) EXPECT_EQ(ClassifyResponse(status), outcome) << "HTTP " << status;
 }
 
 TEST(HttpPoster, ReadsRetryAfterAsSecondsOrDate) {

@@ -1,5 +1,6 @@
 #include "platform/attribution/outbox.h"
 
+#include <charconv>
 #include <chrono>
 
 #include "platform/attribution/unique_id.h"
@@ -161,8 +162,31 @@ bool Outbox::Remove(std::int64_t seq) {
   sqlite3_bind_int64(statement, 1, seq);
   int result = sqlite3_step(statement);
   sqlite3_reset(statement);
-  if (result != SQLITE_DONE) LogFailure("remove a delivered item");
+  if (result != SQLITE_DONE) LogFailure("remove an item");
   return result == SQLITE_DONE;
+}
+
+bool Outbox::Drop(const OutboxItem& item, long status) {
+  if (!db_) return false;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogFailure("drop a refused item");
+    return false;
+  }
+  bool ok = Remove(item.seq);
+  if (ok && sqlite3_changes(db_) == 1) {
+    std::string known = ReadState(kRefusedCountKey).value_or("0");
+    std::int64_t count = 0;
+    std::from_chars(known.data(), known.data() + known.size(), count);
+    ok = WriteState(kRefusedCountKey, std::to_string(count + 1)) &&
+         WriteState(kLastRefusedKey, "#" + std::to_string(item.seq) + " " + item.kind + " " + item.id +
+                                         " HTTP " + std::to_string(status));
+  }
+  ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    LogFailure("drop a refused item");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return ok;
 }
 
 std::int64_t Outbox::Count() {

@@ -1,6 +1,7 @@
 #pragma once
 // The durable outbox: every tracked item is written here (SQLite, its own file in the data folder)
-// before anything else happens to it, and leaves only once the collector has accepted it.
+// before anything else happens to it, and leaves only once the collector has accepted it (or refused
+// it for good, see OutboxSender).
 // One Outbox is one database connection, used by one thread; the frame loop and the sender each open
 // their own on the same file (write-ahead log, so neither blocks the other for long).
 #include <sqlite3.h>
@@ -38,9 +39,16 @@ class Outbox {
   std::optional<OutboxItem> Oldest();
   std::vector<OutboxItem> Items(std::size_t limit = SIZE_MAX);
   bool Remove(std::int64_t seq);
+  // Removes an item the collector refused for good and counts it, in one transaction: the count goes
+  // up only when the item was still there, so repeating a drop counts it once.
+  bool Drop(const OutboxItem& item, long status);
   std::int64_t Count();
   // The highest sequence number ever given out (0 for a new outbox), removed items included.
   std::int64_t LastSequence();
+
+  // State keys of the dropped items: how many ever, and the last one as "#seq kind id HTTP status".
+  static constexpr const char* kRefusedCountKey = "refused_count";
+  static constexpr const char* kLastRefusedKey = "last_refused";
 
   // Small named values the SDK keeps beside the items (last attribution, authorization status).
   std::optional<std::string> ReadState(const std::string& key);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/attribution/item_json.h"
+#include "platform/attribution/outbox.h"
 #include "platform/storage/file_io.h"
 
 namespace engine::attribution {
@@ -31,6 +32,21 @@ bool ReadItems(const std::string& path, std::vector<OutboxItem>& items, std::str
   return ok;
 }
 
+// The state value under `key`, empty when there is none (or no state table in an old file).
+std::string ReadState(const std::string& path, const char* key) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  std::string value;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT value FROM state WHERE key = ?", -1, &statement, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(statement) == SQLITE_ROW) value = Text(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return value;
+}
+
 }  // namespace
 
 int PrintOutbox(std::ostream& out, std::ostream& errors, const std::string& path) {
@@ -46,6 +62,11 @@ int PrintOutbox(std::ostream& out, std::ostream& errors, const std::string& path
   }
   out << "attribution outbox " << path << ": " << items.size() << (items.size() == 1 ? " item" : " items")
       << " waiting\n";
+  if (std::string refused = ReadState(path, Outbox::kRefusedCountKey); !refused.empty() && refused != "0") {
+    out << refused << (refused == "1" ? " item" : " items")
+        << " refused by the collector for good and dropped; the last: "
+        << ReadState(path, Outbox::kLastRefusedKey) << '\n';
+  }
   for (const OutboxItem& item : items) {
     out << '#' << item.seq << ' ' << ItemJson::UtcTimestamp(item.createdAtMs) << ' ' << item.kind << ' '
         << item.id << ' ' << item.payload << '\n';

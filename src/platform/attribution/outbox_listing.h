@@ -1,5 +1,6 @@
 #pragma once
-// The readable form of the outbox, for `village events`: one line per waiting item, oldest first.
+// The readable form of the outbox, for `village events`: one line per waiting item, oldest first,
+// after a line on the items the collector refused for good, if any.
 #include <ostream>
 #include <string>
 

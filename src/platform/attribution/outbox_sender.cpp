@@ -19,10 +19,6 @@ constexpr std::chrono::seconds kIdleRecheck{1};
 // A failure or two in a row is ordinary on a phone's network; longer runs are worth a warning.
 constexpr int kFirstReportedFailure = 3;
 
-bool Accepted(long status) {
-  return status >= 200 && status < 300;
-}
-
 std::string Seconds(std::chrono::milliseconds delay) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(delay.count()) / 1000.0);
@@ -75,24 +71,24 @@ void OutboxSender::Run() {
       WaitForWork(seen);
       continue;
     }
-    if (acknowledged_.count(item->id)) {
-      // Accepted earlier but still listed: only the removal is retried, never the delivery.
-      if (outbox.Remove(item->seq)) {
-        acknowledged_.erase(item->id);
-      } else {
-        Pause(kIdleRecheck);
-      }
+    if (auto settled = settled_.find(item->id); settled != settled_.end()) {
+      // Answered for good earlier but still listed: only the removal is retried, never the delivery.
+      if (!Settle(outbox, *item, settled->second)) Pause(kIdleRecheck);
       continue;
     }
     HttpResult result =
         poster.PostJson(settings_.collectorUrl, ItemJson::Envelope(*item, settings_.context), item->id);
     if (stop_) break;
-    if (Accepted(result.status)) {
-      if (policy.failures() >= kFirstReportedFailure)
+    DeliveryOutcome outcome = ClassifyResponse(result.status);
+    if (outcome != DeliveryOutcome::Retry) {
+      if (outcome == DeliveryOutcome::Delivered && policy.failures() >= kFirstReportedFailure)
         Log::Info("attribution: the collector accepts items again after " +
                   std::to_string(policy.failures()) + " failed attempts");
-      policy.Reset();
-      OnAccepted(outbox, *item, result.body);
+      policy.Reset();  // the collector answers; the next item starts without a wait
+      if (outcome == DeliveryOutcome::Delivered)
+        OnAccepted(outbox, *item, result.status, result.body);
+      else
+        OnRefused(outbox, *item, result.status);
       continue;
     }
     std::string reason = result.status ? "HTTP " + std::to_string(result.status) : result.transportError;
@@ -111,11 +107,31 @@ bool OutboxSender::WaitForWork(std::uint64_t seenGeneration) {
   return wake_.wait_for(lock, kIdleRecheck, [&] { return stop_.load() || generation_ != seenGeneration; });
 }
 
-void OutboxSender::OnAccepted(Outbox& outbox, const OutboxItem& item, const std::string& answer) {
-  acknowledged_.insert(item.id);
+void OutboxSender::OnAccepted(Outbox& outbox, const OutboxItem& item, long status,
+                              const std::string& answer) {
   ++delivered_;
-  if (outbox.Remove(item.seq)) acknowledged_.erase(item.id);
+  Settle(outbox, item, status);
   NoteAttribution(outbox, answer);
+}
+
+void OutboxSender::OnRefused(Outbox& outbox, const OutboxItem& item, long status) {
+  // Names the item only by kind and id: tokens and payloads stay out of the log.
+  Log::Warning("attribution: " + CollectorAddress::Redacted(settings_.collectorUrl) + " refused " +
+               item.kind + " item #" + std::to_string(item.seq) + " " + item.id + " for good (HTTP " +
+               std::to_string(status) + "); dropped from the outbox");
+  Settle(outbox, item, status);
+}
+
+// Takes an item the collector answered for good out of the outbox; remembered when that fails.
+bool OutboxSender::Settle(Outbox& outbox, const OutboxItem& item, long status) {
+  bool removed = ClassifyResponse(status) == DeliveryOutcome::Delivered ? outbox.Remove(item.seq)
+                                                                        : outbox.Drop(item, status);
+  if (removed) {
+    settled_.erase(item.id);
+  } else {
+    settled_[item.id] = status;
+  }
+  return removed;
 }
 
 void OutboxSender::NoteAttribution(Outbox& outbox, const std::string& answer) {

@@ -1,8 +1,10 @@
 #pragma once
 // The sender thread: delivers the outbox's items to the collector one at a time, oldest first, and
-// removes each only after the collector accepted it (any 2xx answer). Failures wait as the retry
-// policy says; the item stays first in line, so the order never changes. An item the collector
-// acknowledged is never posted again, even if removing it from the outbox failed.
+// removes each only after the collector accepted it (any 2xx answer). Passing failures wait as the
+// retry policy says; the item stays first in line, so the order never changes. An item the collector
+// refuses for good (a 4xx other than 408 and 429, see ClassifyResponse) is dropped with a warning and
+// counted in the outbox, so it cannot hold back the items behind it. An item the collector has
+// answered for good is never posted again, even if removing it from the outbox failed.
 // No game code runs here: attributions the collector reports are handed to `onAttribution`, which
 // only queues them for the frame loop.
 #include <atomic>
@@ -12,7 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/attribution/attribution_config.h"
 #include "platform/attribution/item_json.h"
@@ -43,7 +45,9 @@ class OutboxSender {
  private:
   void Run();
   void DeliverNext(Outbox& outbox, class HttpPoster& poster, class RetryPolicy& policy);
-  void OnAccepted(Outbox& outbox, const OutboxItem& item, const std::string& answer);
+  void OnAccepted(Outbox& outbox, const OutboxItem& item, long status, const std::string& answer);
+  void OnRefused(Outbox& outbox, const OutboxItem& item, long status);
+  bool Settle(Outbox& outbox, const OutboxItem& item, long status);
   void ReportFailure(const std::string& reason, std::chrono::milliseconds delay, int failures);
   void NoteAttribution(Outbox& outbox, const std::string& answer);
   void Pause(std::chrono::milliseconds delay);
@@ -51,7 +55,8 @@ class OutboxSender {
 
   SenderSettings settings_;
   std::function<void(const AttributionData&)> onAttribution_;
-  std::unordered_set<std::string> acknowledged_;  // sender thread only
+  // Items the collector answered for good (id -> status) whose removal failed; sender thread only.
+  std::unordered_map<std::string, long> settled_;
 
   std::mutex mutex_;
   std::condition_variable wake_;

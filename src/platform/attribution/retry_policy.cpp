@@ -4,6 +4,12 @@
 
 namespace engine::attribution {
 
+DeliveryOutcome ClassifyResponse(long status) {
+  if (status >= 200 && status < 300) return DeliveryOutcome::Delivered;
+  if (status >= 400 && status < 500 && status != 408 && status != 429) return DeliveryOutcome::Drop;
+  return DeliveryOutcome::Retry;
+}
+
 RetryPolicy::RetryPolicy(RetrySettings settings, std::uint64_t seed) : settings_(settings), random_(seed) {}
 
 std::chrono::milliseconds RetryPolicy::NextDelay(std::optional<std::chrono::milliseconds> retryAfter) {

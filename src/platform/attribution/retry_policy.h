@@ -1,6 +1,6 @@
 #pragma once
-// How long the sender waits after a failed delivery: exponential backoff with jitter, never less than
-// what the collector asked for with Retry-After.
+// What the sender does with the collector's answer, and how long it waits after a failed delivery:
+// exponential backoff with jitter, never less than what the collector asked for with Retry-After.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -9,6 +9,17 @@
 #include "platform/attribution/attribution_config.h"
 
 namespace engine::attribution {
+
+enum class DeliveryOutcome {
+  Delivered,  // the collector has the item: remove it
+  Retry,      // a passing failure: keep the item first in line and try again after a wait
+  Drop,       // the collector will never take this item: remove it so the ones behind it can go
+};
+
+// The outcome of one post, from its HTTP status (0 when no answer arrived). Any 2xx is delivered.
+// 408 Request Timeout, 429 Too Many Requests, 5xx, 3xx (redirects are not followed), no answer and
+// anything unexpected are retried. Every other 4xx is a refusal that repeating cannot change.
+DeliveryOutcome ClassifyResponse(long status);
 
 class RetryPolicy {
  public:
