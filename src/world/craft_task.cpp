@@ -12,6 +12,8 @@ namespace {
 constexpr float kPauseAfterStep = 2;
 }
 
+engine::Multicast<CraftTask*> CraftTask::OnStepCompleted;
+
 void CraftTask::Step::Describe(engine::RecordFields<Step>& fields) {
   fields.Field("unlock", &Step::unlock)
       .Field("building", &Step::building)
@@ -58,6 +60,7 @@ void CraftTask::TryUnlock() {
     currentStep = StepCount();
   }
   if (WorldManager::Instance) WorldManager::Instance->Save();
+  OnStepCompleted.Invoke(this);
 }
 
 void CraftTask::SetCraftData(int setStep, int setCurrentPrice) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/multicast.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/game_object.h"
@@ -15,6 +16,9 @@
 class CraftTask : public engine::Component {
  public:
   using CraftData = CraftTaskCraftData;
+
+  // Raised after a payment completes a step (the last one included), once the task has moved on.
+  static engine::Multicast<CraftTask*> OnStepCompleted;
 
   class Step {
    public:

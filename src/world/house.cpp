@@ -24,6 +24,8 @@ void MoveTo(const engine::Ref<engine::Transform>& figure, const engine::Ref<engi
 }
 }  // namespace
 
+engine::Multicast<House*> House::OnBurst;
+
 void House::ShowHp() {
   if (hpText) hpText->SetText(std::to_string(currentHp) + "/" + std::to_string(initialHp));
 }
@@ -85,6 +87,7 @@ void House::DestroyHouse() {
     exploder->Burst(houseObject->gameObject());
   else
     engine::Fracture::Burst(houseObject->gameObject());
+  OnBurst.Invoke(this);
 }
 
 engine::Routine House::EvacuatePeoples() {

@@ -44,6 +44,8 @@ class House : public engine::Component {
 
   // Raised 2 seconds after the house starts to collapse; the area shows its craft task.
   engine::Multicast<> OnEnabledCraft;
+  // Raised when a house's body bursts into fragments, a second before OnEnabledCraft.
+  static engine::Multicast<House*> OnBurst;
 
   void Initialize(int loadedPrice);
   void TryAttackHouse(int damage);
