@@ -1,13 +1,22 @@
 #include "shell/safe_area_adjuster.h"
 
+#include <algorithm>
+
 #include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/screen.h"
 
 namespace APP::Scripts::Utils {
 
 SafeAreaAdjuster::SafeAreaAdjuster(const engine::CanvasScaler& canvasScaler)
-    : _safeAreaTopPadding(canvasScaler.referenceResolution.y / float(engine::Screen::height()) *
-                          engine::Screen::safeArea().y) {}
+    : _safeAreaTopPadding(canvasScaler.referenceResolution.y / float(engine::Screen::height()) * InsetPixels()) {}
+
+float SafeAreaAdjuster::InsetPixels() {
+  const engine::Rect safe = engine::Screen::safeArea();
+  const float below = safe.y;
+  const float above = float(engine::Screen::height()) - (safe.y + safe.height);
+  return std::max({below, above, 0.0f});
+}
 
 engine::UITransform* SafeAreaAdjuster::RectOf(engine::Transform* transform) {
   return transform ? transform->gameObject().GetComponent<engine::UITransform>() : nullptr;
@@ -39,8 +48,10 @@ void SafeAreaAdjuster::AddOffsetPosition(engine::UITransform* rectTransform) con
   // At creation the canvas may not be laid out yet: place it first so the move is in screen pixels.
   rectTransform->RefreshLayoutFromRoot();
   engine::Transform& t = rectTransform->transform();
+  const engine::Canvas* canvas = t.gameObject().GetComponentInParent<engine::Canvas>();
+  const float pixels = _safeAreaTopPadding * (canvas ? canvas->scaleFactor() : 1.0f);
   engine::Vector3 position = t.position();
-  t.SetPosition({position.x, position.y - _safeAreaTopPadding, position.z});
+  t.SetPosition({position.x, position.y - pixels, position.z});
 }
 
 }  // namespace APP::Scripts::Utils

@@ -98,27 +98,36 @@ TEST_F(ScreenFittingTest, CapsTheFrameRateAt60) {
   EXPECT_EQ(engine::Application::targetFrameRate(), 60);
 }
 
+// The panel grows by the padding (user-interface units) and moves down by the padding times the canvas
+// scale (pixels). Screens narrower than 9:16 match width, so 1080 wide is scale 1; 540 × 960 matches
+// height at half scale.
 TEST_F(ScreenFittingTest, SafeAreaPaddingGrowsAndLowersThePanel) {
   struct Case {
     int width, height;
-    float safeY;
-    float expectedPadding;
+    float safeBelow, safeAbove;  // pixels outside the safe area at the bottom and the top
+    float expectedPadding, expectedMovePixels;
   };
   const Case cases[] = {
-      {1440, 2560, 0, 0},
-      {1080, 2400, 96, 76.8f},
+      {1440, 2560, 0, 0, 0, 0},
+      {1080, 2400, 96, 0, 76.8f, 76.8f},
+      {1080, 2400, 0, 96, 76.8f, 76.8f},   // a notch at the top counts too
+      {1080, 2400, 40, 96, 76.8f, 76.8f},  // the larger strip decides
+      {1080, 1920, 96, 0, 96, 96},      // canvas scale 1: units and pixels agree
+      {540, 960, 0, 40, 80, 40},        // the default window: half scale
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.height) + " high, safe y " + std::to_string(c.safeY));
+    SCOPED_TRACE(std::to_string(c.height) + " high, below " + std::to_string(c.safeBelow) + ", above " +
+                 std::to_string(c.safeAbove));
     engine.scene().Clear();
-    Build(c.width, c.height, engine::Rect(0, c.safeY, float(c.width), float(c.height) - c.safeY));
+    Build(c.width, c.height,
+          engine::Rect(0, c.safeBelow, float(c.width), float(c.height) - c.safeBelow - c.safeAbove));
     EXPECT_NEAR(SafeAreaAdjuster(*scaler).safeAreaTopPadding(), c.expectedPadding, 1e-4);
     FitWith(true, true, true);
     EXPECT_NEAR(panel->sizeDelta.y - panelHeightBefore, c.expectedPadding, 1e-4);
-    EXPECT_NEAR(panelYBefore - panel->transform().position().y, c.expectedPadding, 1e-3);
+    EXPECT_NEAR(panelYBefore - panel->transform().position().y, c.expectedMovePixels, 1e-3);
     EXPECT_NEAR(panel->sizeDelta.x, 0, 1e-6) << "width unchanged";
     engine.RunFrames(2);
-    EXPECT_NEAR(panelYBefore - panel->transform().position().y, c.expectedPadding, 1e-3)
+    EXPECT_NEAR(panelYBefore - panel->transform().position().y, c.expectedMovePixels, 1e-3)
         << "the layout keeps the lowered panel";
   }
 }
