@@ -158,25 +158,40 @@ TEST_F(ScreenFittingTest, AdjusterLeavesObjectsWithoutARectangleAlone) {
   EXPECT_NEAR(panel->sizeDelta.y, 200 + 76.8f, 1e-4) << "the transform form reaches the rectangle";
 }
 
+// The fitting runs at creation, before the canvas has woken and placed itself over the screen.
 TEST(ScreenFittingSceneTest, FittingAuthoredBeforeTheCanvasStillLowersThePanel) {
-  engine::Engine engine;
-  engine::Screen::SetResolution(1080, 2400);
-  engine::Screen::SetSafeArea(engine::Rect(0, 96, 1080, 2304));
-  engine::Json scene = engine::Json::parse(R"({"roots": [
-    {"name": "Fitting", "components": [{"type": "ResponsiveAspect", "mainCamera": "Main Camera",
-      "canvasScaler": "Canvas", "safeArea": "Canvas/TopPanel"}]},
-    {"name": "Main Camera", "components": [{"type": "Camera", "fieldOfView": 60}]},
-    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "uiScaleMode": 1,
-      "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}],
-     "children": [{"name": "TopPanel", "components": [{"type": "UITransform", "anchorMin": [0, 1],
-       "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 200]}, {"type": "SafeArea"}]}]}]})");
-  engine::SceneLoader::LoadSceneJson(engine, scene, "fitting.json");
-  engine.RunFrames(2);
-  auto* panel = engine.scene().Find("Canvas/TopPanel")->GetComponent<engine::UITransform>();
-  EXPECT_NEAR(panel->sizeDelta.y, 276.8f, 1e-3);
-  // Width matched: one unit per pixel, so the panel's top edge sits 76.8 pixels below the screen's.
-  EXPECT_NEAR(panel->transform().position().y, 2400 - 76.8f, 1e-3);
-  EXPECT_FLOAT_EQ(engine.scene().Find("Main Camera")->GetComponent<engine::Camera>()->fieldOfView, 75);
+  struct Case {
+    int width, height;
+    engine::Rect safeArea;
+    float panelHeight, panelTop, fieldOfView;
+  };
+  const Case cases[] = {
+      // Width matched: one unit per pixel, so the top edge sits 76.8 pixels below the screen's.
+      {1080, 2400, engine::Rect(0, 96, 1080, 2304), 276.8f, 2400 - 76.8f, 75},
+      // Height matched at half scale: a 40 pixel notch is 80 units, and the edge moves 40 pixels.
+      {540, 960, engine::Rect(0, 0, 540, 920), 280, 920, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine::Engine engine;
+    engine::Screen::SetResolution(c.width, c.height);
+    engine::Screen::SetSafeArea(c.safeArea);
+    engine::Json scene = engine::Json::parse(R"({"roots": [
+      {"name": "Fitting", "components": [{"type": "ResponsiveAspect", "mainCamera": "Main Camera",
+        "canvasScaler": "Canvas", "safeArea": "Canvas/TopPanel"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "uiScaleMode": 1,
+        "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}],
+       "children": [{"name": "TopPanel", "components": [{"type": "UITransform", "anchorMin": [0, 1],
+         "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 200]}, {"type": "SafeArea"}]}]}]})");
+    engine::SceneLoader::LoadSceneJson(engine, scene, "fitting.json");
+    engine.RunFrames(2);
+    auto* panel = engine.scene().Find("Canvas/TopPanel")->GetComponent<engine::UITransform>();
+    EXPECT_NEAR(panel->sizeDelta.y, c.panelHeight, 1e-3);
+    EXPECT_NEAR(panel->transform().position().y, c.panelTop, 1e-3);
+    EXPECT_FLOAT_EQ(engine.scene().Find("Main Camera")->GetComponent<engine::Camera>()->fieldOfView,
+                    c.fieldOfView);
+  }
 }
 
 TEST_F(ScreenFittingTest, SafeAreaFindsItsRectangleAtCreation) {

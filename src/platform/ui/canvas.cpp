@@ -67,12 +67,14 @@ void Canvas::UpdateRootPlacement() {
   t.SetPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0});
   t.SetRotation(Quaternion(1, 0, 0, 0));
   t.SetLocalScale(Vector3(scale, scale, scale));
-  if (UITransform* own = gameObject().GetComponent<UITransform>()) {
-    own->anchorMin = own->anchorMax = Vector2(0);
-    own->pivot = Vector2(0.5f);
-    own->sizeDelta = size();
-    own->anchoredPosition = Vector2(Screen::width() / 2.0f, Screen::height() / 2.0f);
-  }
+  // Placement can be asked for before this canvas woke (an element laid out early, at scene load):
+  // its children measure themselves against this rectangle, so it must exist by then.
+  UITransform* own = gameObject().GetComponent<UITransform>();
+  if (!own) own = &gameObject().AddComponent<UITransform>();
+  own->anchorMin = own->anchorMax = Vector2(0);
+  own->pivot = Vector2(0.5f);
+  own->sizeDelta = size();
+  own->anchoredPosition = Vector2(Screen::width() / 2.0f, Screen::height() / 2.0f);
 }
 
 }  // namespace engine
