@@ -1,5 +1,6 @@
 #include "platform/scene/scene_loader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -87,10 +88,13 @@ class Builder {
     if (entry.contains("name") && !entry["name"].is_string()) Fail(file, parentPath, "\"name\" must be a text");
     GameObject* object = nullptr;
     std::string path;
+    // Components a template instance brought with it: entries of "components" override these.
+    std::vector<Component*> brought;
     if (entry.contains("template")) {
       if (!entry["template"].is_string()) Fail(file, parentPath, "\"template\" must be a file path");
       object = &BuildTemplateInstance(entry["template"].get<std::string>(), parent, file, parentPath);
       if (!name.empty()) object->name = name;
+      for (const auto& component : object->components()) brought.push_back(component.get());
     } else {
       object = &scene_.CreateGameObject(name, parent);
     }
@@ -124,7 +128,7 @@ class Builder {
     if (entry.contains("transform")) ReadTransform(entry["transform"], *object, file, path);
     if (entry.contains("components")) {
       if (!entry["components"].is_array()) Fail(file, path, "\"components\" must be a list");
-      for (const Json& component : entry["components"]) AddComponent(component, *object, context, path);
+      for (const Json& component : entry["components"]) AddComponent(component, *object, brought, context, path);
     }
     if (entry.contains("children")) {
       if (!entry["children"].is_array()) Fail(file, path, "\"children\" must be a list");
@@ -182,8 +186,10 @@ class Builder {
     }
   }
 
-  void AddComponent(const Json& entry, GameObject& object, const std::shared_ptr<FileContext>& context,
-                    const std::string& path) {
+  // An entry whose type the template instance brought overrides the first such component not yet
+  // overridden (taking it off `brought`); any other entry adds a component.
+  void AddComponent(const Json& entry, GameObject& object, std::vector<Component*>& brought,
+                    const std::shared_ptr<FileContext>& context, const std::string& path) {
     const std::string& file = context->file;
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
       Fail(file, path, "a component entry needs a \"type\" text");
@@ -191,9 +197,14 @@ class Builder {
     const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
     if (!type) Fail(file, path, "unknown component type \"" + typeName + "\"");
     Component* component = nullptr;
-    for (const auto& existing : object.components())
-      if (existing->type() == type) component = existing.get();  // a template's component, overridden here
-    if (!component) component = &object.AttachComponent(type->create(), false);
+    auto overridden = std::find_if(brought.begin(), brought.end(),
+                                   [type](const Component* existing) { return existing->type() == type; });
+    if (overridden != brought.end()) {
+      component = *overridden;
+      brought.erase(overridden);
+    } else {
+      component = &object.AttachComponent(type->create(), false);
+    }
     QueueFields(entry, *component, *type, context, path, {"type"});
   }
 
