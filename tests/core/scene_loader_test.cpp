@@ -1,4 +1,4 @@
-// Scene files: repeated components, template instances and their overrides.
+// Scene files: repeated components, template instances and their overrides, where errors are placed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,11 @@ class TemplateFolder {
         R"({"name": "Pair", "components": [{"type": "Tally", "label": "a"}, {"type": "Tally", "label": "b"}]})");
     Add("wraps_one.json",
         R"({"template": "@one.json", "components": [{"type": "Tally", "label": "wrapped"}]})");
+    Add("bad_type.json", R"({"name": "Model", "children": [{"name": "Body", "components": [{"type": "Nope"}]}]})");
+    Add("bad_field.json",
+        R"({"name": "Model", "children": [{"name": "Body", "components": [{"type": "Tally", "count": "many"}]}]})");
+    Add("bad_json.json", "{\"name\": \"Model\",\n  \"children\": [}");
+    Add("wraps_bad.json", R"({"name": "Outer", "children": [{"name": "Inner", "template": "@bad_field.json"}]})");
   }
   void Add(const std::string& name, const std::string& text) { folder_.Write(name, Expand(text)); }
   std::string Expand(std::string text) const {
@@ -112,6 +117,55 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"roots": [{"name": "Thing", "template": "@wraps_one.json",
                        "components": [{"type": "Tally", "count": 7}]}]})",
                    "Thing", {"wrapped:7"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PlaceCase {
+  const char* name;
+  const char* scene;
+  const char* expected;  // the whole message starts with this
+};
+
+class ErrorPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ErrorPlaceTest, NamesTheObjectThatInstancesTheTemplateOnOneLine) {
+  const PlaceCase& c = GetParam();
+  TemplateFolder templates;
+  Engine engine;
+  try {
+    SceneLoader::LoadSceneJson(engine, Json::parse(templates.Expand(c.scene)), "broken.json");
+    FAIL() << "loaded a broken scene";
+  } catch (const SceneFileError& error) {
+    std::string message = error.what();
+    EXPECT_EQ(message.rfind(templates.Expand(c.expected), 0), 0u) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+  EXPECT_TRUE(engine.scene().roots().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ErrorPlaceTest,
+    ::testing::Values(
+        PlaceCase{"MissingTemplateOfAChild",
+                  R"({"roots": [{"name": "A", "children": [{"name": "B", "template": "@missing.json"}]}]})",
+                  "broken.json: A/B: template \"@missing.json\" not found"},
+        PlaceCase{"MissingTemplateOfARoot", R"({"roots": [{"name": "A", "template": "@missing.json"}]})",
+                  "broken.json: A: template \"@missing.json\" not found"},
+        PlaceCase{"MissingTemplateOfAnUnnamedChild",
+                  R"({"roots": [{"name": "A", "children": [{"template": "@missing.json"}]}]})",
+                  "broken.json: A/@missing.json: template \"@missing.json\" not found"},
+        PlaceCase{"UnknownTypeInsideATemplate",
+                  R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@bad_type.json"}]}]})",
+                  "broken.json: Level/Player: @bad_type.json: Model/Body: unknown component type \"Nope\""},
+        PlaceCase{"BadFieldInsideATemplate",
+                  R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@bad_field.json"}]}]})",
+                  "broken.json: Level/Player: @bad_field.json: Model/Body: Tally.count: expected a number"},
+        PlaceCase{"InvalidJsonInsideATemplate",
+                  R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@bad_json.json"}]}]})",
+                  "broken.json: Level/Player: @bad_json.json: invalid JSON at line 2"},
+        PlaceCase{"BadFieldTwoTemplatesDown",
+                  R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@wraps_bad.json"}]}]})",
+                  "broken.json: Level/Player: @wraps_bad.json: Outer/Inner: @bad_field.json: Model/Body: "
+                  "Tally.count: expected a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

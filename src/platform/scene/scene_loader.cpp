@@ -29,7 +29,7 @@ class FileReferences : public ReferenceContext {
 };
 
 struct FileContext {
-  std::string file;
+  std::string file;  // as messages name it: a template instance's also names the object instancing it
   bool isTemplate = false;
   std::vector<GameObject*> roots;
   std::map<std::string, GameObject*> ids;
@@ -92,13 +92,16 @@ class Builder {
     std::vector<Component*> brought;
     if (entry.contains("template")) {
       if (!entry["template"].is_string()) Fail(file, parentPath, "\"template\" must be a file path");
-      object = &BuildTemplateInstance(entry["template"].get<std::string>(), parent, file, parentPath);
+      // Until the template names it, an unnamed instance goes by its template's path.
+      std::string templatePath = entry["template"].get<std::string>();
+      std::string instancePath = JoinPath(parentPath, name.empty() ? templatePath : name);
+      object = &BuildTemplateInstance(templatePath, parent, file, instancePath);
       if (!name.empty()) object->name = name;
       for (const auto& component : object->components()) brought.push_back(component.get());
     } else {
       object = &scene_.CreateGameObject(name, parent);
     }
-    path = parentPath.empty() ? object->name : parentPath + "/" + object->name;
+    path = JoinPath(parentPath, object->name);
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       static const char* known[] = {"name", "id",         "tag",      "layer",    "active",
                                     "transform", "components", "children", "template", "overrides"};
@@ -138,16 +141,28 @@ class Builder {
     return *object;
   }
 
+  static std::string JoinPath(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "/" + name;
+  }
+
+  // `file` and `instancePath` name the object that instances the template; every error found inside
+  // the template file is prefixed with them, so that one line tells which instance brought it.
   GameObject& BuildTemplateInstance(const std::string& templatePath, Transform* parent, const std::string& file,
-                                    const std::string& parentPath) {
+                                    const std::string& instancePath) {
     std::string full = Resources::PathOf(templatePath);
-    if (!FileIO::Exists(full)) Fail(file, parentPath, "template \"" + templatePath + "\" not found (" + full + ")");
-    if (++depth_ > 16) Fail(file, parentPath, "templates nest too deep (a template instancing itself?)");
-    Json document = SceneLoader::ParseFile(full);
+    if (!FileIO::Exists(full)) Fail(file, instancePath, "template \"" + templatePath + "\" not found (" + full + ")");
+    if (++depth_ > 16) Fail(file, instancePath, "templates nest too deep (a template instancing itself?)");
+    std::string label = file + ": " + instancePath + ": " + full;
+    Json document;
+    try {
+      document = SceneLoader::ParseFile(full);
+    } catch (const SceneFileError& error) {
+      throw SceneFileError(file + ": " + instancePath + ": " + error.what());
+    }
     auto context = std::make_shared<FileContext>();
-    context->file = full;
+    context->file = label;
     context->isTemplate = true;
-    if (document.contains("roots")) Fail(full, "", "a template holds one object, not \"roots\"");
+    if (document.contains("roots")) Fail(label, "", "a template holds one object, not \"roots\"");
     GameObject& root = BuildObject(document, parent, context, "");
     context->roots.push_back(&root);
     --depth_;
