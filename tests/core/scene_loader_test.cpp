@@ -1,6 +1,8 @@
-// Scene files: repeated components, template instances and their overrides, where errors are placed.
+// Scene files: repeated components, template instances and their overrides, where errors are placed,
+// and the range of integral fields.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,28 @@ struct Tally : Component {
 };
 
 VILLAGE_COMPONENT(Tally, fields) { fields.Field("label", &Tally::label).Field("count", &Tally::count); }
+
+enum class Shade : uint8_t { Light, Dark };
+
+struct Numbers : Component {
+  int32_t small = 0;
+  uint32_t unsignedSmall = 0;
+  int64_t large = 0;
+  uint64_t unsignedLarge = 0;
+  uint8_t byte = 0;
+  std::vector<int> list;
+  Shade shade = Shade::Light;
+};
+
+VILLAGE_COMPONENT(Numbers, fields) {
+  fields.Field("small", &Numbers::small)
+      .Field("unsignedSmall", &Numbers::unsignedSmall)
+      .Field("large", &Numbers::large)
+      .Field("unsignedLarge", &Numbers::unsignedLarge)
+      .Field("byte", &Numbers::byte)
+      .Field("list", &Numbers::list)
+      .Field("shade", &Numbers::shade);
+}
 
 // "label:count" of every Tally on the object, in order.
 std::vector<std::string> Tallies(const GameObject& object) {
@@ -167,5 +191,82 @@ INSTANTIATE_TEST_SUITE_P(
                   "broken.json: Level/Player: @wraps_bad.json: Outer/Inner: @bad_field.json: Model/Body: "
                   "Tally.count: expected a number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct NumberCase {
+  const char* field;
+  const char* value;     // as written in the file
+  const char* expected;  // the value read back, or the error that follows "Numbers.<field>: "
+  bool refused;
+};
+
+class IntegralFieldTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(IntegralFieldTest, TakesWholeNumbersInRangeAndRefusesTheRest) {
+  const NumberCase& c = GetParam();
+  std::string document = std::string(R"({"roots": [{"name": "A", "components": [{"type": "Numbers", ")") +
+                         c.field + "\": " + c.value + "}]}]}";
+  Engine engine;
+  if (c.refused) {
+    try {
+      SceneLoader::LoadSceneJson(engine, Json::parse(document), "numbers.json");
+      FAIL() << c.field << " took " << c.value;
+    } catch (const SceneFileError& error) {
+      EXPECT_EQ(std::string(error.what()), std::string("numbers.json: A: Numbers.") + c.field + ": " + c.expected);
+    }
+    return;
+  }
+  SceneLoader::LoadSceneJson(engine, Json::parse(document), "numbers.json");
+  Component& numbers = *engine.scene().Find("A")->GetComponent<Numbers>();
+  struct NoReferences : ReferenceContext {
+    GameObject* Resolve(const Json&) override { return nullptr; }
+    Json Write(const GameObject*) override { return nullptr; }
+  } none;
+  Json written = numbers.type()->FindField(c.field)->write(numbers, none);
+  EXPECT_EQ(written.dump(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntegralFieldTest,
+    ::testing::Values(
+        NumberCase{"small", "2147483647", "2147483647", false},
+        NumberCase{"small", "-2147483648", "-2147483648", false},
+        NumberCase{"small", "3.0", "3", false},
+        NumberCase{"small", "1e3", "1000", false},
+        NumberCase{"small", "3000000000", "must be a whole number from -2147483648 to 2147483647", true},
+        NumberCase{"small", "-2147483649", "must be a whole number from -2147483648 to 2147483647", true},
+        NumberCase{"small", "2.5", "must be a whole number from -2147483648 to 2147483647", true},
+        NumberCase{"small", "1e300", "must be a whole number from -2147483648 to 2147483647", true},
+        NumberCase{"small", "\"7\"", "expected a number, got \"7\"", true},
+        NumberCase{"unsignedSmall", "4294967295", "4294967295", false},
+        NumberCase{"unsignedSmall", "-1", "must be a whole number from 0 to 4294967295", true},
+        NumberCase{"unsignedSmall", "4294967296", "must be a whole number from 0 to 4294967295", true},
+        NumberCase{"large", "9223372036854775807", "9223372036854775807", false},
+        NumberCase{"large", "-9223372036854775808", "-9223372036854775808", false},
+        NumberCase{"large", "9223372036854775808",
+                   "must be a whole number from -9223372036854775808 to 9223372036854775807", true},
+        NumberCase{"unsignedLarge", "18446744073709551615", "18446744073709551615", false},
+        NumberCase{"unsignedLarge", "-1", "must be a whole number from 0 to 18446744073709551615", true},
+        NumberCase{"unsignedLarge", "1.8446744073709552e19",
+                   "must be a whole number from 0 to 18446744073709551615", true},
+        NumberCase{"byte", "255", "255", false},
+        NumberCase{"byte", "256", "must be a whole number from 0 to 255", true},
+        NumberCase{"list", "[1, -2]", "[1,-2]", false},
+        NumberCase{"list", "[1, 2.5]", "[1]: must be a whole number from -2147483648 to 2147483647", true},
+        NumberCase{"shade", "1", "1", false},
+        NumberCase{"shade", "256", "must be a whole number from 0 to 255", true},
+        NumberCase{"shade", "-1", "must be a whole number from 0 to 255", true}));
+
+TEST(SceneLayerTest, LayerBeyondTheIntegerRangeIsRefused) {
+  for (const char* layer : {"4294967299", "-1", "32", "1.5"}) {
+    Engine engine;
+    Json document = Json::parse(std::string(R"({"roots": [{"name": "A", "layer": )") + layer + "}]}");
+    try {
+      SceneLoader::LoadSceneJson(engine, document, "layer.json");
+      ADD_FAILURE() << "took layer " << layer;
+    } catch (const SceneFileError& error) {
+      EXPECT_EQ(std::string(error.what()), "layer.json: A: layer: must be an integer from 0 to 31") << layer;
+    }
+  }
+}
 
 }  // namespace

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Recorder", "value": "seven"}]}]})",
                    "broken.json: A: Recorder.value: expected a number"},
         BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Recorder", "value": 1.5}]}]})",
-                   "Recorder.value: expected an integer"},
+                   "broken.json: A: Recorder.value: must be a whole number from -2147483648 to 2147483647"},
         BrokenCase{R"({"roots": [{"name": "A", "transform": {"position": [1, 2]}}]})",
                    "broken.json: A: transform.position: expected [x, y, z]"}));
 

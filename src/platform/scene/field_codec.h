@@ -7,11 +7,14 @@
 // template. While copying (Instantiate) they travel as {"$object": instance id}.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -70,23 +73,58 @@ struct FieldCodec<bool> {
   static Json Write(const bool& v, ReferenceContext&) { return v; }
 };
 
+namespace detail {
+// A JSON number as integral type I: whole (3 and 3.0 alike) and within I's range, else FieldError.
+template <class I>
+I ReadWhole(const Json& j) {
+  using Limits = std::numeric_limits<I>;
+  auto refuse = [] {
+    throw FieldError("must be a whole number from " + std::to_string(+Limits::min()) + " to " +
+                     std::to_string(+Limits::max()));
+  };
+  if (j.is_number_unsigned()) {
+    auto value = j.get<unsigned long long>();
+    if (!std::in_range<I>(value)) refuse();
+    return static_cast<I>(value);
+  }
+  if (j.is_number_integer()) {
+    auto value = j.get<long long>();
+    if (!std::in_range<I>(value)) refuse();
+    return static_cast<I>(value);
+  }
+  double value = j.get<double>();
+  // 2^63 and 2^64 are exact in a double; whole values below them convert without loss.
+  if (!std::isfinite(value) || std::trunc(value) != value || value < -0x1p63 || value >= 0x1p64) refuse();
+  if (value < 0) {
+    auto whole = static_cast<long long>(value);
+    if (!std::in_range<I>(whole)) refuse();
+    return static_cast<I>(whole);
+  }
+  auto whole = static_cast<unsigned long long>(value);
+  if (!std::in_range<I>(whole)) refuse();
+  return static_cast<I>(whole);
+}
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& out, ReferenceContext&) {
     if (!j.is_number()) detail::ThrowExpected("a number", j);
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) detail::ThrowExpected("an integer", j);
-    }
-    out = j.get<T>();
+    if constexpr (std::is_integral_v<T>)
+      out = detail::ReadWhole<T>(j);
+    else
+      out = j.get<T>();
   }
   static Json Write(const T& v, ReferenceContext&) { return v; }
 };
 
+// Enumerations are authored as their integer values. Only the underlying type's range is known here;
+// fields whose enumerators are fewer declare an EnumBetween check (field_checks.h).
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const Json& j, T& out, ReferenceContext&) {
-    if (!j.is_number_integer()) detail::ThrowExpected("an integer (enumeration value)", j);
-    out = static_cast<T>(j.get<long long>());
+    if (!j.is_number()) detail::ThrowExpected("an integer (enumeration value)", j);
+    out = static_cast<T>(detail::ReadWhole<std::underlying_type_t<T>>(j));
   }
   static Json Write(const T& v, ReferenceContext&) { return static_cast<long long>(v); }
 };

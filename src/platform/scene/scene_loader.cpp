@@ -120,9 +120,14 @@ class Builder {
       object->tag = entry["tag"].get<std::string>();
     }
     if (entry.contains("layer")) {
-      if (!entry["layer"].is_number_integer() || entry["layer"].get<int>() < 0 || entry["layer"].get<int>() > 31)
-        Fail(file, path, "layer: must be an integer from 0 to 31");
-      object->layer = entry["layer"].get<int>();
+      int layer = -1;
+      try {
+        if (entry["layer"].is_number()) layer = detail::ReadWhole<int>(entry["layer"]);
+      } catch (const FieldError&) {
+        // beyond int: refused below like any layer outside 0..31
+      }
+      if (layer < 0 || layer > 31) Fail(file, path, "layer: must be an integer from 0 to 31");
+      object->layer = layer;
     }
     if (entry.contains("active")) {
       if (!entry["active"].is_boolean()) Fail(file, path, "active: must be true or false");
