@@ -1,7 +1,11 @@
 #include "platform/storage/key_value_store.h"
 
+#include <filesystem>
+
 #include "platform/log/log.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/save_recovery.h"
 
 namespace engine {
 namespace {
@@ -14,21 +18,54 @@ std::unique_ptr<KeyValueStore>& DefaultStore() {
 }  // namespace
 
 KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
-  if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-    Log::Error("cannot open the key-value store " + path + ": " + sqlite3_errmsg(db_) + "; using memory");
-    sqlite3_close(db_);
-    sqlite3_open(":memory:", &db_);
+  std::string error;
+  bool opened = false;
+  int code = Open(path, &opened, &error);
+  if (Unusable(code)) {
+    // A file SQLite cannot use (garbage, damaged) is kept aside like a broken save, and a fresh
+    // database takes its place; otherwise every later write would fail.
+    Close();
+    std::string aside = SaveRecovery::KeepAside(path, "not a usable key-value store (" + error + ")");
+    if (!aside.empty()) {
+      // The write-ahead log belongs to the old file: it goes with it, and its index is rebuilt.
+      if (FileIO::Exists(path + "-wal")) FileIO::MoveAside(path + "-wal", aside + "-wal");
+      std::error_code ignored;
+      std::filesystem::remove(path + "-shm", ignored);
+      code = Open(path, &opened, &error);
+    }
   }
-  sqlite3_busy_timeout(db_, 2000);
-  const char* schema =
-      "PRAGMA journal_mode=WAL;"
-      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, is_int INTEGER NOT NULL, "
-      "int_value INTEGER NOT NULL DEFAULT 0, text_value TEXT NOT NULL DEFAULT '');";
-  char* message = nullptr;
-  if (sqlite3_exec(db_, schema, nullptr, nullptr, &message) != SQLITE_OK) {
-    Log::Error("key-value store " + path + ": " + (message ? message : "schema failed"));
-    sqlite3_free(message);
+  if (!opened || Unusable(code)) {
+    Log::Error("cannot open the key-value store " + path + ": " + error + "; using memory");
+    Close();
+    Open(":memory:", &opened, &error);
+  } else if (code != SQLITE_OK) {
+    Log::Error("key-value store " + path + ": " + error);
   }
+}
+
+int KeyValueStore::Open(const std::string& path, bool* opened, std::string* error) {
+  int code = sqlite3_open(path.c_str(), &db_);
+  *opened = code == SQLITE_OK;
+  if (*opened) {
+    sqlite3_busy_timeout(db_, 2000);
+    const char* schema =
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, is_int INTEGER NOT NULL, "
+        "int_value INTEGER NOT NULL DEFAULT 0, text_value TEXT NOT NULL DEFAULT '');";
+    code = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
+  }
+  if (code != SQLITE_OK) *error = sqlite3_errmsg(db_);
+  return code;
+}
+
+void KeyValueStore::Close() {
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool KeyValueStore::Unusable(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 KeyValueStore::~KeyValueStore() { sqlite3_close(db_); }

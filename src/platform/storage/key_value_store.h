@@ -11,8 +11,9 @@ namespace engine {
 
 class KeyValueStore {
  public:
-  // Opens (creating when needed) the database at `path`. On failure the store works in memory and
-  // logs an error naming the file.
+  // Opens (creating when needed) the database at `path`. A file that is not a usable database is
+  // kept aside (SaveRecovery) and replaced by a fresh one. When even that fails the store works in
+  // memory and logs an error naming the file.
   explicit KeyValueStore(const std::string& path);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -40,6 +41,11 @@ class KeyValueStore {
     long long intValue = 0;
     std::string text;
   };
+  // Opens `path` into db_ (`opened` tells whether that much worked) and creates the table; returns
+  // the SQLite result, with its message in `error`.
+  int Open(const std::string& path, bool* opened, std::string* error);
+  void Close();
+  static bool Unusable(int code);
   std::optional<Value> Read(const std::string& key) const;
   void Write(const std::string& key, const Value& value);
 
