@@ -2,6 +2,8 @@
 // destruction, the pairs that take part, and the order of delivery.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_test_world.h"
 
 namespace {
@@ -144,6 +146,73 @@ INSTANTIATE_TEST_SUITE_P(
         Leaving{"destroyGateNow", true,
                 [](engine::Collider& c) { c.gameObject().scene().DestroyImmediate(c.gameObject()); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Destroys its own object at once from the chosen trigger hook, the first time it hears it.
+class SelfDestroyer : public engine::Component {
+ public:
+  std::string hook;
+  void OnTriggerEnter(engine::Collider&) override { Hear("enter"); }
+  void OnTriggerStay(engine::Collider&) override { Hear("stay"); }
+  void OnTriggerExit(engine::Collider&) override { Hear("exit"); }
+
+ private:
+  void Hear(const char* heard) {
+    if (hook == heard) gameObject().scene().DestroyImmediate(gameObject());
+  }
+};
+
+struct SelfDestruction {
+  const char* name;
+  const char* hook;
+  bool onGate;  // else on the mover
+};
+
+class SelfDestructionTest : public TriggerContactsTest, public ::testing::WithParamInterface<SelfDestruction> {};
+
+TEST_P(SelfDestructionTest, AHookDestroyingItsOwnObjectEndsDeliveryThere) {
+  const SelfDestruction& how = GetParam();
+  BuildWalkThrough();
+  engine::GameObject& doomed = how.onGate ? gate->gameObject() : mover->gameObject();
+  std::string doomedName = doomed.name, otherName = how.onGate ? "Mover" : "Gate";
+  // Recorders before and after the destroyer on the doomed object, each with a log that outlives it.
+  std::vector<Heard> before, after;
+  doomed.AddComponent<TriggerRecorder>(&before);
+  doomed.AddComponent<SelfDestroyer>().hook = how.hook;
+  doomed.AddComponent<TriggerRecorder>(&after);
+  TriggerRecorder& otherHears = how.onGate ? *moverHears : *gateHears;
+  engine.RunSeconds(4);
+
+  EXPECT_EQ(engine.scene().Find(doomedName), nullptr);
+  auto lines = [](const std::vector<Heard>& heard) {
+    std::vector<std::string> what;
+    for (const Heard& h : heard) what.push_back(h.what);
+    return what;
+  };
+  std::vector<std::string> first = lines(before), second = lines(after);
+  std::string fatal = std::string(how.hook) + " " + otherName;
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.back(), fatal);
+  EXPECT_EQ(Count(first, fatal), 1) << "the object went at the first " << how.hook;
+  first.pop_back();
+  EXPECT_EQ(second, first) << "components after the destroyer hear nothing from that hook on";
+  // The side that stays met the gone object once and hears nothing of it after an end.
+  const std::vector<std::string>& stayer = otherHears.heard;
+  EXPECT_LE(Count(stayer, "enter " + doomedName), 1);
+  EXPECT_LE(Count(stayer, "exit " + doomedName), 1);
+  auto exit = std::find(stayer.begin(), stayer.end(), "exit " + doomedName);
+  if (exit != stayer.end()) {
+    EXPECT_EQ(exit + 1, stayer.end());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, SelfDestructionTest,
+                         ::testing::Values(SelfDestruction{"gateOnEnter", "enter", true},
+                                           SelfDestruction{"gateOnStay", "stay", true},
+                                           SelfDestruction{"gateOnExit", "exit", true},
+                                           SelfDestruction{"moverOnEnter", "enter", false},
+                                           SelfDestruction{"moverOnStay", "stay", false},
+                                           SelfDestruction{"moverOnExit", "exit", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerContactsTest, ClearingTheSceneEndsContactsSilently) {
   StandInGate();

@@ -90,14 +90,27 @@ void TriggerContacts::DeliverBoth(const Key& key, Hook hook, bool begin) {
   }
 }
 
+namespace {
+
+// The components of `object` as weak handles: a hook may add, remove or destroy components (its own
+// object included), so delivery walks this copy and never the object's own list.
+std::vector<Ref<Component>> Listeners(GameObject& object) {
+  std::vector<Ref<Component>> listeners;
+  listeners.reserve(object.components().size());
+  for (const auto& component : object.components()) listeners.emplace_back(component.get());
+  return listeners;
+}
+
+}  // namespace
+
 void TriggerContacts::DeliverSide(Collider& self, Collider& other, Hook hook) {
   Ref<Collider> selfRef(&self), otherRef(&other);
+  Ref<GameObject> owner(&self.gameObject());
   ++delivering_;
-  const auto& components = self.gameObject().components();
-  for (size_t i = 0; i < components.size(); ++i) {
-    if (!selfRef || !otherRef || !self.gameObject().activeInHierarchy()) break;
-    Component* component = components[i].get();
-    if (!component->destroyRequested()) (component->*hook)(other);
+  for (const Ref<Component>& listener : Listeners(self.gameObject())) {
+    if (!selfRef || !otherRef || !owner || !owner->activeInHierarchy()) break;
+    Component* component = listener.get();
+    if (component && !component->destroyRequested()) (component->*hook)(other);
   }
   --delivering_;
   FlushEnds();
@@ -105,13 +118,12 @@ void TriggerContacts::DeliverSide(Collider& self, Collider& other, Hook hook) {
 
 void TriggerContacts::DeliverEnd(const PendingEnd& end) {
   if (!Current(end.self, end.selfSerial) || !end.other) return;
-  Collider& self = *end.self;
+  Ref<GameObject> owner(&end.self->gameObject());
   ++delivering_;
-  const auto& components = self.gameObject().components();
-  for (size_t i = 0; i < components.size(); ++i) {
-    if (!Current(end.self, end.selfSerial) || !end.other || !self.gameObject().activeInHierarchy()) break;
-    Component* component = components[i].get();
-    if (!component->destroyRequested()) component->OnTriggerExit(*end.other);
+  for (const Ref<Component>& listener : Listeners(*owner)) {
+    if (!Current(end.self, end.selfSerial) || !end.other || !owner || !owner->activeInHierarchy()) break;
+    Component* component = listener.get();
+    if (component && !component->destroyRequested()) component->OnTriggerExit(*end.other);
   }
   --delivering_;
 }

@@ -6,7 +6,9 @@
 // the first step only) and its persist (on every step of the contact, the first one included). Pairs
 // are taken in order of the colliders' serials (lower serial first, then the other); within a pair the
 // collider that joined the world first hears first, and each object's components hear in their order
-// on the object. Components hear whether enabled or not, as long as their object is active.
+// on the object (those present when the hook began; one destroyed meanwhile is skipped, and a hook that
+// destroys its own object ends delivery there). Components hear whether enabled or not, as long as their
+// object is active.
 //
 // A contact also ends when either side leaves the world (disabled, deactivated or destroyed): the end
 // is delivered at once to the side that stays, because game code switches effects off on it. The side
