@@ -54,6 +54,24 @@ void NavBuildInput::AddBox(const glm::mat4& unitCubeToWorld, int area, float ste
                stepHeight);
 }
 
+void NavBuildInput::AddObstaclePrism(const std::vector<Vector2>& footprint, float minY, float maxY,
+                                     float stepHeight) {
+  std::vector<Vector2> outline = ConvexHull(footprint);
+  const int n = static_cast<int>(outline.size());
+  if (n < 3) return;
+  // Vertex 2i is corner i at the bottom, 2i + 1 the same corner at the top.
+  std::vector<Vector3> corners;
+  for (const Vector2& p : outline) corners.insert(corners.end(), {{p.x, minY, p.y}, {p.x, maxY, p.y}});
+  std::vector<int> indices;
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    indices.insert(indices.end(), {2 * i, 2 * j, 2 * j + 1, 2 * i, 2 * j + 1, 2 * i + 1});
+  }
+  for (int i = 1; i + 1 < n; ++i)
+    indices.insert(indices.end(), {0, 2 * (i + 1), 2 * i, 1, 2 * i + 1, 2 * (i + 1) + 1});
+  AddTriangles(corners, indices, kObstacle, stepHeight);
+}
+
 void NavBuildInput::AddCarvedVolume(const std::vector<Vector3>& points, float extendDown) {
   if (points.empty()) return;
   std::vector<Vector2> flat;

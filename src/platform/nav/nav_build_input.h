@@ -47,6 +47,9 @@ class NavBuildInput {
   // and nothing inside; obstacle boxes block and carve.
   void AddBox(const glm::mat4& unitCubeToWorld, int area, float stepHeight);
   void AddSolidBox(const glm::mat4& unitCubeToWorld) { solids_.push_back({unitCubeToWorld}); }
+  // An upright obstacle over the convex hull of `footprint` (x, z) from `minY` to `maxY`: its faces
+  // block and it carves like any obstacle's triangles.
+  void AddObstaclePrism(const std::vector<Vector2>& footprint, float minY, float maxY, float stepHeight);
   // Carves the convex hull of the points' (x, z) between their lowest and highest y.
   void AddCarvedVolume(const std::vector<Vector3>& points, float extendDown);
 

@@ -2,11 +2,12 @@
 
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/scene/field_checks.h"
+#include "platform/nav/collider_nav_geometry.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/navigation_system.h"
-#include "platform/physics/box_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -24,18 +25,22 @@ bool NavMeshSurface::InScope(const Component& component) const {
 
 NavBuildInput NavMeshSurface::CollectSources() const {
   NavBuildInput input;
-  Scene& scene = gameObject().scene();
-  for (const NavMeshSource* source : scene.FindObjectsOfType<NavMeshSource>())
+  for (const NavMeshSource* source : gameObject().scene().FindObjectsOfType<NavMeshSource>())
     if (InScope(*source)) source->AppendTo(input, agentClimb);
-  if (!collidersAsObstacles) return input;
-  for (const BoxCollider* box : scene.FindObjectsOfType<BoxCollider>()) {
-    if (!InScope(*box) || box->isTrigger || box->movesAsBody() ||
-        box->gameObject().GetComponent<NavMeshSource>())
-      continue;
-    input.AddBox(NavMeshSource::UnitShapeToWorld(box->transform(), box->center, box->size),
-                 NavBuildInput::kObstacle, agentClimb);
-  }
+  if (collidersAsGround || collidersAsObstacles) AppendColliders(input);
   return input;
+}
+
+void NavMeshSurface::AppendColliders(NavBuildInput& input) const {
+  for (const Collider* collider : gameObject().scene().FindObjectsOfType<Collider>()) {
+    if (!InScope(*collider) || !navgeometry::IsStaticSolid(*collider) ||
+        collider->gameObject().GetComponent<NavMeshSource>())
+      continue;
+    if (collidersAsGround && navgeometry::CanBeGround(*collider))
+      navgeometry::AppendGround(*collider, input, agentClimb);
+    else if (collidersAsObstacles)
+      navgeometry::AppendObstacle(*collider, input, agentClimb);
+  }
 }
 
 bool NavMeshSurface::SettingsAreValid() const {
@@ -100,6 +105,7 @@ VILLAGE_COMPONENT(NavMeshSurface, fields) {
       .Field("collectObjects", &NavMeshSurface::collectObjects,
              fieldchecks::EnumBetween(Collect::All, Collect::Children))
       .Field("layerMask", &NavMeshSurface::layerMask)
+      .Field("collidersAsGround", &NavMeshSurface::collidersAsGround)
       .Field("collidersAsObstacles", &NavMeshSurface::collidersAsObstacles)
       .Field("buildOnStart", &NavMeshSurface::buildOnStart);
 }

@@ -1,11 +1,17 @@
 #pragma once
 // Bakes the navigation mesh at run time from the NavMeshSource objects in the scene (all of them, or
 // those under this object) whose layer is in `layerMask`, with the authored agent size and voxel
-// settings. With `collidersAsObstacles`, static solid box colliders (not triggers, not moving) on
-// objects without a NavMeshSource block as obstacle boxes too. BuildNavMesh()/Rebuild() bake again at once:
-// ground that has appeared becomes walkable, new obstacles block, and the agents are re-seated on the new
-// mesh. With `buildOnStart` the surface is baked before the first navigation step after it is enabled, unless
-// it was built already. There is one mesh at a time: the surface baked last provides it.
+// settings. Physics colliders in the same scope join in only when asked, and only static solid ones
+// (enabled on an active object, not triggers, not moving) on objects without a NavMeshSource:
+//   collidersAsGround:    mesh colliders become walkable ground (their flat enough triangles), box
+//                         colliders walkable boxes (their top, nothing inside them).
+//   collidersAsObstacles: sphere and capsule colliders block over a polygon around their footprint,
+//                         from their lowest to their highest point; box and mesh colliders block as
+//                         obstacle boxes and meshes unless collidersAsGround makes them ground.
+// See collider_nav_geometry.h for the shapes. BuildNavMesh()/Rebuild() bake again at once: ground that
+// has appeared becomes walkable, new obstacles block, and the agents are re-seated on the new mesh. With
+// `buildOnStart` the surface is baked before the first navigation step after it is enabled, unless it
+// was built already. There is one mesh at a time: the surface baked last provides it.
 #include "platform/nav/nav_build_input.h"
 #include "platform/scene/component.h"
 
@@ -26,6 +32,7 @@ class NavMeshSurface : public Component {
   float minRegionArea = 2.0f;
   CollectObjects collectObjects = CollectObjects::All;
   int layerMask = -1;
+  bool collidersAsGround = false;
   bool collidersAsObstacles = false;
   bool buildOnStart = true;
 
@@ -47,6 +54,7 @@ class NavMeshSurface : public Component {
  private:
   bool SettingsAreValid() const;
   bool InScope(const Component& component) const;
+  void AppendColliders(NavBuildInput& input) const;
   NavigationSystem* system_ = nullptr;
   bool built_ = false;
 };
