@@ -1,5 +1,6 @@
 #include "resources/data_manager.h"
 
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 
@@ -37,7 +38,8 @@ std::int32_t DataManager::GetCropPriceFromCropType(CropType cropType) const {
 VILLAGE_COMPONENT(CropData, fields) {
   fields.Field("cropPrefab", &CropData::cropPrefab)
       .Field("resources", &CropData::resources)
-      .Field("cropType", &CropData::cropType)
+      .Field("cropType", &CropData::cropType,
+             engine::fieldchecks::EnumBetween(CropType::Coin, CropType::Hamburger))
       .Field("icon", &CropData::icon)
       .Field("price", &CropData::price);
 }

@@ -1,6 +1,7 @@
 #include "resources/inventory_manager.h"
 
 #include "platform/loop/time.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/data_folder.h"
@@ -67,5 +68,6 @@ void InventoryManager::ClearInventory() {
 
 VILLAGE_COMPONENT(InventoryManager, fields) {
   fields.Field("inventoryDisplay", &InventoryManager::inventoryDisplay)
-      .Field("debugState", &InventoryManager::debugState);
+      .Field("debugState", &InventoryManager::debugState,
+             engine::fieldchecks::EnumBetween(CropType::Coin, CropType::Hamburger));
 }

@@ -4,6 +4,7 @@
 #include "platform/loop/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
@@ -12,7 +13,8 @@
 VILLAGE_COMPONENT(Money, fields) {
   fields.Field("radius", &Money::radius)
       .Field("speed", &Money::speed)
-      .Field("currentCropType", &Money::currentCropType);
+      .Field("currentCropType", &Money::currentCropType,
+             engine::fieldchecks::EnumBetween(CropType::Coin, CropType::Hamburger));
 }
 
 void Money::OnEnable() {

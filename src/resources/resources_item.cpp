@@ -4,6 +4,7 @@
 #include "platform/loop/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "resources/inventory_manager.h"
 #include "resources/object_pool.h"
@@ -11,7 +12,8 @@
 VILLAGE_COMPONENT(ResourcesItem, fields) {
   fields.Field("radius", &ResourcesItem::radius)
       .Field("speed", &ResourcesItem::speed)
-      .Field("currentCropType", &ResourcesItem::currentCropType)
+      .Field("currentCropType", &ResourcesItem::currentCropType,
+             engine::fieldchecks::EnumBetween(CropType::Coin, CropType::Hamburger))
       .Field("isFind", &ResourcesItem::isFind)
       .Field("otherMeat", &ResourcesItem::otherMeat)
       .Field("scaleValue", &ResourcesItem::scaleValue)

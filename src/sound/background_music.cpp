@@ -9,7 +9,7 @@ using Wembric::Scripts::Presentations::AudioPlayer;
 
 VILLAGE_COMPONENT(BackgroundMusic, fields) {
   fields.Field("soundMasterData", &BackgroundMusic::soundMasterData)
-      .Field("music", &BackgroundMusic::music)
+      .Field("music", &BackgroundMusic::music, engine::fieldchecks::EnumOneOf(DeclaredSounds()))
       .Field("volume", &BackgroundMusic::volume, engine::fieldchecks::Between(0, 1));
 }
 

@@ -9,7 +9,7 @@ using Wembric::Scripts::Presentations::AudioPlayer;
 
 VILLAGE_COMPONENT(PlayerFootsteps, fields) {
   fields.Field("soundMasterData", &PlayerFootsteps::soundMasterData)
-      .Field("ground", &PlayerFootsteps::ground)
+      .Field("ground", &PlayerFootsteps::ground, engine::fieldchecks::EnumOneOf(DeclaredSounds()))
       .Field("volume", &PlayerFootsteps::volume, engine::fieldchecks::Between(0, 1));
 }
 

@@ -44,6 +44,15 @@ std::string_view InspectorName(Sound sound) {
   return entry ? entry->inspectorName : std::string_view();
 }
 
+const std::vector<Sound>& DeclaredSounds() {
+  static const std::vector<Sound> sounds = [] {
+    std::vector<Sound> values;
+    for (const SoundName& entry : kSoundNames) values.push_back(entry.value);
+    return values;
+  }();
+  return sounds;
+}
+
 std::optional<Sound> ParseSound(std::string_view name) {
   for (const SoundName& entry : kSoundNames)
     if (entry.name == name) return entry.value;
@@ -51,8 +60,8 @@ std::optional<Sound> ParseSound(std::string_view name) {
 }
 
 void engine::FieldCodec<Sound>::Read(const Json& j, Sound& out, ReferenceContext&) {
-  if (j.is_number_integer()) {
-    out = static_cast<Sound>(j.get<int32_t>());
+  if (j.is_number()) {
+    out = static_cast<Sound>(detail::ReadWhole<int32_t>(j));
     return;
   }
   if (!j.is_string()) detail::ThrowExpected("a sound name or number", j);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/field_codec.h"
 
@@ -27,10 +28,13 @@ enum class Sound : int32_t {
 std::string ToString(Sound sound);
 // The label the editor shows for the value ("アイテムの取得音"); empty for `Undefined` and unknown values.
 std::string_view InspectorName(Sound sound);
+// Every declared value, `Undefined` and the section heads included, in declaration order.
+const std::vector<Sound>& DeclaredSounds();
 // The value named `name` ("SE_TakeItem"), or nothing.
 std::optional<Sound> ParseSound(std::string_view name);
 
-// Authored `Sound` fields: the value's name ("SE_TakeItem") or its number (1010).
+// Authored `Sound` fields: the value's name ("SE_TakeItem") or its number (1010); fields that take only
+// declared values say so with fieldchecks::EnumOneOf(DeclaredSounds()).
 template <>
 struct engine::FieldCodec<Sound> {
   static void Read(const Json& j, Sound& out, ReferenceContext&);

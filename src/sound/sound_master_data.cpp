@@ -2,10 +2,11 @@
 
 #include <map>
 
+#include "platform/scene/field_checks.h"
 #include "sound/data_asset.h"
 
 void SoundMasterData::GameAudioInfo::Describe(engine::RecordFields<GameAudioInfo>& fields) {
-  fields.Field("_sound", &GameAudioInfo::_sound)
+  fields.Field("_sound", &GameAudioInfo::_sound, engine::fieldchecks::EnumOneOf(DeclaredSounds()))
       .Field("_audioClip", &GameAudioInfo::_audioClip)
       .Field("_volume", &GameAudioInfo::_volume);
 }

@@ -1,13 +1,16 @@
 #include "village/sub_task.h"
 
 #include "platform/log/log.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
 #include "world/world_manager.h"
 
 VILLAGE_COMPONENT(SubTask, fields) {
-  fields.Field("postReaction", &SubTask::postReaction)
+  fields
+      .Field("postReaction", &SubTask::postReaction,
+             engine::fieldchecks::EnumBetween(Reaction::Idle, Reaction::Happy))
       .Field("fillDelay", &SubTask::fillDelay)
       .Field("outline", &SubTask::outline)
       .Field("taskCircle", &SubTask::taskCircle)

@@ -2,12 +2,15 @@
 
 #include <limits>
 
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "world/world_manager.h"
 
 VILLAGE_COMPONENT(WorkerTask, fields) {
-  fields.Field("postReaction", &WorkerTask::postReaction)
+  fields
+      .Field("postReaction", &WorkerTask::postReaction,
+             engine::fieldchecks::EnumBetween(Reaction::Idle, Reaction::Happy))
       .Field("outline", &WorkerTask::outline)
       .Field("taskCircle", &WorkerTask::taskCircle)
       .Field("unlockedElements", &WorkerTask::unlockedElements)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
 #include "resources/data_manager.h"
@@ -70,7 +71,8 @@ VILLAGE_COMPONENT(Chunk, fields) {
       .Field("smokeParticle", &Chunk::smokeParticle)
       .Field("exp", &Chunk::exp)
       .Field("initialPrice", &Chunk::initialPrice)
-      .Field("cropType", &Chunk::cropType)
+      .Field("cropType", &Chunk::cropType,
+             engine::fieldchecks::EnumBetween(CropType::Coin, CropType::Hamburger))
       .Field("capLevel", &Chunk::capLevel)
       .Field("adjustWrapper", &Chunk::adjustWrapper)
       .Field("currentAdjustEvent", &Chunk::currentAdjustEvent);

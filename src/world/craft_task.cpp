@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/loop/engine.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
 #include "resources/inventory_manager.h"
@@ -96,7 +97,9 @@ void CraftTask::EnabledModel(bool flag) {
 }
 
 VILLAGE_COMPONENT(CraftTask, fields) {
-  fields.Field("cropType", &CraftTask::cropType)
+  fields
+      .Field("cropType", &CraftTask::cropType,
+             engine::fieldchecks::EnumBetween(CropType::Coin, CropType::Hamburger))
       .Field("steps", &CraftTask::steps)
       .Field("lockedElements", &CraftTask::lockedElements)
       .Field("priceText", &CraftTask::priceText)

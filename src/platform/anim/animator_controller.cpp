@@ -1,5 +1,7 @@
 #include "platform/anim/animator_controller.h"
 
+#include "platform/scene/field_checks.h"
+
 namespace engine {
 
 void AnimationEvent::Describe(RecordFields<AnimationEvent>& fields) {
@@ -8,7 +10,8 @@ void AnimationEvent::Describe(RecordFields<AnimationEvent>& fields) {
 
 void AnimatorState::Describe(RecordFields<AnimatorState>& fields) {
   fields.Field("name", &AnimatorState::name)
-      .Field("motion", &AnimatorState::motion)
+      .Field("motion", &AnimatorState::motion,
+             fieldchecks::EnumBetween(AnimatorMotion::Still, AnimatorMotion::Excited))
       .Field("length", &AnimatorState::length)
       .Field("speed", &AnimatorState::speed)
       .Field("speedParameter", &AnimatorState::speedParameter)

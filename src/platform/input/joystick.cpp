@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui_transform.h"
@@ -12,7 +13,8 @@ namespace engine {
 VILLAGE_COMPONENT(Joystick, fields) {
   fields.Field("handleRange", &Joystick::handleRange)
       .Field("deadZone", &Joystick::deadZone)
-      .Field("axisOptions", &Joystick::axisOptions)
+      .Field("axisOptions", &Joystick::axisOptions,
+             fieldchecks::EnumBetween(AxisOptions::Both, AxisOptions::Vertical))
       .Field("snapX", &Joystick::snapX)
       .Field("snapY", &Joystick::snapY)
       .Field("floating", &Joystick::floating)

@@ -1,5 +1,7 @@
 #include "platform/particles/particle_modules.h"
 
+#include "platform/scene/field_checks.h"
+
 namespace engine {
 
 void ParticleMainModule::Describe(RecordFields<ParticleMainModule>& fields) {
@@ -13,9 +15,11 @@ void ParticleMainModule::Describe(RecordFields<ParticleMainModule>& fields) {
       .Field("startRotation", &ParticleMainModule::startRotation)
       .Field("startColor", &ParticleMainModule::startColor)
       .Field("gravityModifier", &ParticleMainModule::gravityModifier)
-      .Field("simulationSpace", &ParticleMainModule::simulationSpace)
+      .Field("simulationSpace", &ParticleMainModule::simulationSpace,
+             fieldchecks::EnumBetween(ParticleSimulationSpace::Local, ParticleSimulationSpace::World))
       .Field("maxParticles", &ParticleMainModule::maxParticles)
-      .Field("stopAction", &ParticleMainModule::stopAction)
+      .Field("stopAction", &ParticleMainModule::stopAction,
+             fieldchecks::EnumBetween(ParticleStopAction::None, ParticleStopAction::Destroy))
       .Field("useUnscaledTime", &ParticleMainModule::useUnscaledTime);
 }
 
@@ -45,7 +49,8 @@ void ParticleEmissionModule::SetBurst(int index, const ParticleBurst& burst) {
 
 void ParticleShapeModule::Describe(RecordFields<ParticleShapeModule>& fields) {
   fields.Field("enabled", &ParticleShapeModule::enabled)
-      .Field("shapeType", &ParticleShapeModule::shapeType)
+      .Field("shapeType", &ParticleShapeModule::shapeType,
+             fieldchecks::EnumBetween(ParticleShapeType::Sphere, ParticleShapeType::Circle))
       .Field("radius", &ParticleShapeModule::radius)
       .Field("angle", &ParticleShapeModule::angle)
       .Field("boxSize", &ParticleShapeModule::boxSize)

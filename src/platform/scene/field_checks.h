@@ -1,13 +1,15 @@
 #pragma once
 // Range checks for authored component fields, used with RecordFields::Field(name, member, check): a
 // refused value stops the scene file from loading with the file, object and field named.
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/field_codec.h"
 
 namespace engine::fieldchecks {
-
 
 inline std::string Number(float value) {
   std::ostringstream text;
@@ -44,6 +46,17 @@ auto EnumBetween(Enum first, Enum last) {
     if (value < first || value > last)
       throw FieldError("must be from " + std::to_string(static_cast<int>(first)) + " to " +
                        std::to_string(static_cast<int>(last)));
+  };
+}
+// For enumerations whose values have gaps: exactly the listed values.
+template <class Enum>
+auto EnumOneOf(std::vector<Enum> allowed) {
+  return [allowed = std::move(allowed)](Enum value) {
+    if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) return;
+    std::string values;
+    for (Enum each : allowed)
+      values += (values.empty() ? "" : ", ") + std::to_string(static_cast<long long>(each));
+    throw FieldError("must be one of " + values);
   };
 }
 inline auto NonNegativeSize() {

@@ -119,7 +119,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
 };
 
 // Enumerations are authored as their integer values. Only the underlying type's range is known here;
-// fields whose enumerators are fewer declare an EnumBetween check (field_checks.h).
+// fields whose enumerators are fewer declare an EnumBetween check, or EnumOneOf when the values have
+// gaps (field_checks.h).
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const Json& j, T& out, ReferenceContext&) {

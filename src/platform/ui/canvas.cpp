@@ -2,6 +2,7 @@
 
 #include "platform/loop/engine.h"
 #include "platform/render/camera.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/canvas_scaler.h"
@@ -12,7 +13,9 @@
 namespace engine {
 
 VILLAGE_COMPONENT(Canvas, fields) {
-  fields.Field("renderMode", &Canvas::renderMode)
+  fields
+      .Field("renderMode", &Canvas::renderMode,
+             fieldchecks::EnumBetween(RenderMode::ScreenSpaceOverlay, RenderMode::WorldSpace))
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("worldCamera", &Canvas::worldCamera);
 }

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 
 namespace engine {
 
 VILLAGE_COMPONENT(CanvasScaler, fields) {
-  fields.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+  fields
+      .Field("uiScaleMode", &CanvasScaler::uiScaleMode,
+             fieldchecks::EnumBetween(ScaleMode::ConstantPixelSize, ScaleMode::ScaleWithScreenSize))
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
-      .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+      .Field("screenMatchMode", &CanvasScaler::screenMatchMode,
+             fieldchecks::EnumBetween(ScreenMatchMode::MatchWidthOrHeight, ScreenMatchMode::Shrink))
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
       .Field("scaleFactor", &CanvasScaler::scaleFactor);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/image.h"
 
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui_transform.h"
 
@@ -8,8 +9,9 @@ namespace engine {
 VILLAGE_COMPONENT(Image, fields) {
   fields.Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
-      .Field("imageType", &Image::type)
-      .Field("fillMethod", &Image::fillMethod)
+      .Field("imageType", &Image::type, fieldchecks::EnumBetween(ImageType::Simple, ImageType::Filled))
+      .Field("fillMethod", &Image::fillMethod,
+             fieldchecks::EnumBetween(FillMethod::Horizontal, FillMethod::Radial360))
       .Field("fillAmount", &Image::fillAmount_)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)

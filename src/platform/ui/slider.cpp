@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui_transform.h"
@@ -14,7 +15,8 @@ VILLAGE_COMPONENT(Slider, fields) {
       .Field("maxValue", &Slider::maxValue)
       .Field("wholeNumbers", &Slider::wholeNumbers)
       .Field("value", &Slider::m_Value)
-      .Field("direction", &Slider::direction)
+      .Field("direction", &Slider::direction,
+             fieldchecks::EnumBetween(SliderDirection::LeftToRight, SliderDirection::TopToBottom))
       .Field("fillRect", &Slider::fillRect)
       .Field("backgroundColor", &Slider::backgroundColor)
       .Field("fillColor", &Slider::fillColor);
