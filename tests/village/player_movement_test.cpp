@@ -1,6 +1,10 @@
 // The player's movement: falling without ground, walking, climbing walls and stepping over their top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/log/log.h"
+#include "village/fall_recovery.h"
 #include "village/player_fixture.h"
 
 namespace {
@@ -23,6 +27,29 @@ TEST_F(PlayerMovementTest, WithoutInputAndGroundTheCharacterDropsOneUnitPerFrame
   EXPECT_NEAR(Position().z, 0, 1e-6f);
   EXPECT_TRUE(animator->IsInState("Idle"));
   EXPECT_GT(start, Position().y);
+}
+
+TEST_F(PlayerMovementTest, WalkingOffTheLandPutsThePlayerBackWhereItLastStood) {
+  Ground();  // its far edge is at z = 30
+  auto& recovery = player->gameObject().AddComponent<FallRecovery>();
+  recovery.player.Reset(player);
+  player->transform().SetPosition({0, 0.1f, 26});
+  engine.RunFrames(3);
+  engine::LogCapture log;
+  Hold(KeyCode::UpArrow);
+  float lowest = Position().y;
+  for (int frame = 0; frame < 300 && !log.Contains("fell off the land"); ++frame) {
+    engine.RunFrames(1);
+    lowest = std::min(lowest, Position().y);
+  }
+  Let(KeyCode::UpArrow);
+  ASSERT_TRUE(log.Contains("fell off the land")) << engine::math::ToString(Position()) << " lowest " << lowest;
+  EXPECT_LT(lowest, recovery.killHeight + 1) << "it fell first";
+  EXPECT_NEAR(Position().y, 0, 0.2f) << "back on the ground";
+  EXPECT_GT(Position().z, 26);
+  EXPECT_LE(Position().z, 30.5f) << "at the last spot over the land";
+  engine.RunSeconds(1);
+  EXPECT_NEAR(Position().y, 0, 0.2f) << "and it stays there";
 }
 
 TEST_F(PlayerMovementTest, WalksInWorldAxesAndTheMovieFlagReversesTheStick) {
