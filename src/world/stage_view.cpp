@@ -102,6 +102,9 @@ void StageView::AfterGauge(bool isCompleted) {
   if (isCompleted) engine::KeyValueStore::Default().DeleteKey(kPendingLevelUpKey);
   currentExp = manager->GetExp();
   if (textExp) textExp->SetText(ExpText(currentExp, manager->GetCurrentLevelMaxExpSO()));
+  // Gains that overlap run their gauges from the same stale start, so the last one can stop short of
+  // full although the experience is there; a completing gain fills it, or its level-up would be lost.
+  if (isCompleted && currentExp >= manager->GetCurrentLevelMaxExpSO()) SetGauge(1.0f);
   if (!sliderExp || sliderExp->value() != 1.0f) return;
   if (!CanLevelUp(*manager) || !isCompleted) return;
   manager->LevelUp();

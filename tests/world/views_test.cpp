@@ -90,6 +90,21 @@ TEST_F(ViewsTest, StageViewFillsTheGaugeButWaitsForACompletingGain) {
   EXPECT_EQ(view.textExp->text, "115/250");
 }
 
+TEST_F(ViewsTest, StageViewRaisesTheLevelWhenACompletingGainOverlapsAnEarlierOne) {
+  StageView& view = AddStageView();
+  world.AddArea({0, 0, 0}, 1);
+  world.Begin();
+  world.manager->AddExp(85, false);
+  world.engine().RunSeconds(1.6);
+  world.manager->AddExp(5, false);
+  world.engine().RunSeconds(0.5);
+  world.manager->AddExp(10, true);  // its gauge runs from 85 as well, to 95 of 100
+  world.engine().RunSeconds(1.6);
+  EXPECT_EQ(world.manager->GetLevel(), 2);
+  EXPECT_EQ(view.levelText->text, "2");
+  EXPECT_EQ(view.textExp->text, "100/250");
+}
+
 TEST_F(ViewsTest, StageViewIgnoresTheCompletingFlagWhileTheGaugeIsShort) {
   StageView& view = AddStageView();
   world.AddArea({0, 0, 0}, 1);
