@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/autoplay_command.h"
 #include "app/headless_runner.h"
 #include "app/run_log.h"
 #include "backend/audio/device_sound_player.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
   sound->add_option("--table", soundOptions.table, "sound table (default: sounds/SoundMasterData.json)");
   sound->add_flag("--play", playSound, "also play it on the sound card");
 
+  app::AutoplayOptions autoplayOptions;
+  CLI::App* autoplay = app::AddAutoplayCommand(cli, autoplayOptions);
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "village: --size wants WxH, e.g. 540x960, got \"%s\"\n", size.c_str());
     return 2;
   }
+  if (autoplay->parsed()) return app::RunAutoplay(autoplayOptions);
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (!collector.empty()) engine::attribution::CollectorAddress::SetDefault(collector);
   if (validate->parsed()) return Validate(validateFile);

@@ -35,4 +35,17 @@ grep -q "cannot write to the data folder" <<<"$out" || fail "message: $out"
 "$village" --no-such-flag >/dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown flag must exit 2"
 "$village" validate "$assets/scenes/sample.json" >/dev/null || fail "validate refused the sample"
+saved="$data/saved"
+mkdir -p "$saved" && echo '{"level": 3}' >"$saved/worldData.txt"
+out=$("$village" autoplay --minutes 0.1 --data-dir "$saved" 2>&1)
+code=$?
+[ $code -eq 2 ] || fail "autoplay on a folder with a save exited $code, want 2"
+grep -q "holds a save (worldData.txt)" <<<"$out" || fail "message: $out"
+[ "$(cat "$saved/worldData.txt")" = '{"level": 3}' ] || fail "autoplay touched the save it refused"
+out=$("$village" autoplay --minutes 0.1 --data-dir "$data/fresh" --report "$data/report.json" 2>&1)
+code=$?
+[ $code -eq 1 ] || fail "an autoplay run cut short exited $code, want 1 (not complete)"
+grep -q '"completed": false' "$data/report.json" || fail "report: $(cat "$data/report.json")"
+grep -q "village NOT complete after 0:06" <<<"$out" || fail "autoplay summary: $out"
+
 echo "cli ok"

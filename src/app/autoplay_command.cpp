@@ -1,0 +1,160 @@
+#include "app/autoplay_command.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include "app/run_options.h"
+#include "app/session.h"
+#include "backend/window/game_window.h"
+#include "platform/attribution/attribution_sdk.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/key_value_store.h"
+#include "play/autoplay_run.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files by which a data folder holds a game in progress.
+constexpr const char* kSaveFiles[] = {"worldData.txt", "inventoryData.txt"};
+
+// A data folder for the run: the given one when it holds no save, else a new temporary one.
+// Empty, with the problem printed, when it cannot be used.
+std::optional<std::string> PrepareDataFolder(const std::string& given, bool& temporary) {
+  temporary = given.empty();
+  if (temporary) {
+    std::string pattern = (fs::temp_directory_path() / "village-autoplay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "village: cannot make a temporary data folder in %s\n",
+                   fs::temp_directory_path().c_str());
+      return std::nullopt;
+    }
+    return pattern;
+  }
+  for (const char* name : kSaveFiles) {
+    std::error_code error;
+    if (fs::exists(fs::path(given) / name, error)) {
+      std::fprintf(stderr,
+                   "village: %s holds a save (%s); autoplay starts from a fresh village, so give it an empty "
+                   "or new folder (nothing was changed)\n",
+                   given.c_str(), name);
+      return std::nullopt;
+    }
+  }
+  std::error_code error;
+  fs::create_directories(given, error);
+  if (error) {
+    std::fprintf(stderr, "village: cannot make the data folder %s: %s\n", given.c_str(), error.message().c_str());
+    return std::nullopt;
+  }
+  return given;
+}
+
+int PlayHeadless(Session& session, const AutoplayOptions& options, play::AutoplayReport& report) {
+  report = play::PlayToTheEnd(session.engine(), options.minutes, options.seed, options.trace ? stdout : nullptr);
+  return 0;
+}
+
+int PlayWindowed(Session& session, const AutoplayOptions& options, play::AutoplayReport& report) {
+  constexpr float kStep = 1.0f / 60.0f;
+  backend::WindowOptions windowOptions;
+  backend::GameWindow window(session.engine(), windowOptions);
+  play::AutoplayRun run(session.engine(), options.minutes);
+  if (options.trace) run.TraceGoals(stdout);
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!run.Finished() && window.PumpEvents() && !session.engine().quitRequested) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    for (int i = 1; i < options.framesPerDraw && !run.Finished(); ++i) {
+      run.BeforeFrame();
+      session.engine().Frame(kStep);
+    }
+    run.BeforeFrame();
+    window.Frame(kStep);
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000.0));
+  }
+  report = run.Report(options.seed);
+  return 0;
+}
+
+bool WriteReport(const std::string& path, const play::AutoplayReport& report) {
+  if (engine::FileIO::WriteAllText(path, report.ToJson().dump(2) + "\n")) return true;
+  std::fprintf(stderr, "village: cannot write the report %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace
+
+CLI::App* AddAutoplayCommand(CLI::App& cli, AutoplayOptions& options) {
+  CLI::App* command = cli.add_subcommand(
+      "autoplay", "a bot plays the village from a fresh data folder until it is complete (exit 0) or time is up");
+  command->add_option("--seed", options.seed, "seed of the random source (default 1)");
+  command->add_option("--minutes", options.minutes, "game minutes at most (default 45)")->check(CLI::PositiveNumber);
+  command->add_option("--data-dir", options.dataDir,
+                      "data folder for the run; must hold no save (default: a new temporary folder, removed after)");
+  command->add_option("--report", options.report, "write the report as JSON to this file");
+  command->add_option("--scene", options.scene, "scene file (default: the village)");
+  command->add_flag("--window", options.window, "play in a window to watch it");
+  command->add_option("--speed", options.framesPerDraw, "with --window: game frames per drawn frame (default 1)")
+      ->check(CLI::Range(1, 600));
+  command->add_flag("--quiet", options.quiet, "print nothing but problems");
+  command->add_flag("--trace", options.trace, "print every goal the bot takes and drops");
+  return command;
+}
+
+int RunAutoplay(const AutoplayOptions& options) {
+  bool temporary = false;
+  const std::optional<std::string> folder = PrepareDataFolder(options.dataDir, temporary);
+  if (!folder) return 2;
+  engine::DataFolder::Set(*folder);
+  engine::KeyValueStore::ResetDefault();
+
+  RunOptions runOptions;
+  runOptions.headless = !options.window;
+  runOptions.seed = options.seed;
+  runOptions.scene = options.scene;
+  runOptions.dataDir = *folder;
+  runOptions.quiet = true;
+  int code = 0;
+  play::AutoplayReport report;
+  {
+    Session session(runOptions);
+    try {
+      if (int loadCode = session.Load()) {
+        code = loadCode;
+      } else {
+        code = options.window ? PlayWindowed(session, options, report) : PlayHeadless(session, options, report);
+      }
+    } catch (const backend::WindowError& error) {
+      std::fprintf(stderr, "village: cannot open the window: %s\n(autoplay runs headless without --window)\n",
+                   error.what());
+      code = 1;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "village: the autoplay run failed: %s\n", error.what());
+      code = 1;
+    }
+  }
+  engine::attribution::AttributionSdk::ResetDefault(std::chrono::seconds(0));
+  engine::KeyValueStore::ResetDefault();
+  if (code == 0) {
+    if (!options.quiet) report.Print(stdout);
+    if (!options.report.empty() && !WriteReport(options.report, report)) code = 2;
+    else if (!report.completed) code = 1;
+  }
+  if (temporary) {
+    std::error_code ignored;
+    fs::remove_all(*folder, ignored);
+  }
+  return code;
+}
+
+}  // namespace app

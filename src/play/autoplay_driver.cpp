@@ -1,0 +1,182 @@
+#include "play/autoplay_driver.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/nav/nav_mesh.h"
+#include "village/player.h"
+
+namespace play {
+namespace {
+
+float Flat(const engine::Vector3& a, const engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Goals that are done by walking onto the thing rather than standing in a zone.
+bool WalkOnto(GoalKind kind) { return kind == GoalKind::Collect || kind == GoalKind::Smash; }
+
+bool Works(GoalKind kind) { return kind == GoalKind::FillCircle || kind == GoalKind::Harvest; }
+
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+std::optional<engine::Vector3> AutoplayDriver::PlayerPosition() {
+  if (!player_) player_.Reset(engine_.scene().FindObjectOfType<Player>());
+  if (!player_) return std::nullopt;
+  return player_->transform().position();
+}
+
+bool AutoplayDriver::IsShunned(const Goal& goal, double now) const {
+  for (const Shunned& entry : shunned_)
+    if (entry.until > now && entry.target == goal.target) return true;
+  return false;
+}
+
+void AutoplayDriver::Shun(const Goal& goal, double now) {
+  std::erase_if(shunned_, [now](const Shunned& entry) { return entry.until <= now || !entry.target; });
+  shunned_.push_back({goal.target, now + kShunSeconds});
+}
+
+// A goal the planner no longer offers may still be worth staying at: a craft between two steps
+// takes payments again in a moment.
+bool AutoplayDriver::StillWorthIt(const Goal& goal, const Situation& situation) const {
+  if (goal.kind != GoalKind::PayBoard) return false;
+  for (const BoardSpot& board : situation.boards)
+    if (board.target == goal.target) return board.paused && board.held > 0 && board.price > 0;
+  return false;
+}
+
+std::optional<Goal> AutoplayDriver::Refreshed(const Goal& goal, const std::vector<Goal>& candidates) const {
+  for (const Goal& candidate : candidates)
+    if (candidate.target == goal.target && candidate.kind == goal.kind) return candidate;
+  return std::nullopt;
+}
+
+void AutoplayDriver::Drop(const char* why) {
+  if (goal_ && onGoal) onGoal(why, *goal_);
+  goal_.reset();
+}
+
+void AutoplayDriver::Take(Goal goal, double now) {
+  (void)now;
+  goal_ = std::move(goal);
+  if (onGoal) onGoal("take", *goal_);
+  ++goalsTaken_;
+  goalStucks_ = 0;
+  pathTime_ = kNever;
+  watching_ = false;
+}
+
+void AutoplayDriver::Think(const Situation& situation, double now) {
+  const std::optional<engine::Vector3> at = PlayerPosition();
+  if (!at) return;
+  const std::vector<Goal> candidates = planner_.Candidates(situation, *at);
+  if (goal_) {
+    if (std::optional<Goal> fresh = Refreshed(*goal_, candidates))
+      goal_ = std::move(*fresh);
+    else if (!StillWorthIt(*goal_, situation))
+      Drop("done");
+  }
+  const Goal* best = nullptr;
+  for (const Goal& candidate : candidates)
+    if (!IsShunned(candidate, now)) {
+      best = &candidate;
+      break;
+    }
+  if (!best) return;
+  if (!goal_) {
+    Take(*best, now);
+    return;
+  }
+  if (best->target == goal_->target || best->tier >= goal_->tier) return;
+  // A circle being filled is finished first unless the level can be completed.
+  if (Works(goal_->kind) && goal_->IsAt(*at) && best->tier != GoalPlanner::kTierLevelUp) return;
+  Take(*best, now);
+}
+
+void AutoplayDriver::PlanPath(const engine::Vector3& from, double now) {
+  pathTime_ = now;
+  pathGoal_ = goal_->position;
+  corner_ = 1;
+  if (!engine::NavMesh::CalculatePath(from, goal_->position, engine::NavMesh::AllAreas, path_) ||
+      path_.status == engine::NavMeshPathStatus::PathInvalid || path_.corners.empty()) {
+    // No mesh here: head straight for it.
+    path_.corners = {from, goal_->position};
+    return;
+  }
+  if (path_.status == engine::NavMeshPathStatus::PathPartial) {
+    const engine::Vector3 end = path_.corners.back();
+    if (!goal_->IsAt(end, 0) && Flat(end, goal_->position) > goal_->reach + 1.5f) {
+      // The mesh knows no way in; a person would try the straight line. Should that fail as well,
+      // the stuck watch gives the goal up.
+      ++unreachable_;
+      path_.corners = {from, goal_->position};
+    }
+  }
+}
+
+engine::Vector2 AutoplayDriver::Heading(const engine::Vector3& from) {
+  while (corner_ < path_.corners.size() && Flat(from, path_.corners[corner_]) < kCornerReached) ++corner_;
+  const engine::Vector3 toward = corner_ < path_.corners.size() ? path_.corners[corner_] : goal_->position;
+  engine::Vector2 heading(toward.x - from.x, toward.z - from.z);
+  const float length = glm::length(heading);
+  if (length < 0.05f) return engine::Vector2(0);
+  return heading / length;
+}
+
+void AutoplayDriver::WatchForStuck(const engine::Vector3& at, bool steering, double now) {
+  if (!steering) {
+    watching_ = false;
+    return;
+  }
+  if (!watching_) {
+    watching_ = true;
+    watchFrom_ = at;
+    watchSince_ = now;
+    return;
+  }
+  if (now - watchSince_ < kStuckSeconds) return;
+  const bool stuck = Flat(at, watchFrom_) < kStuckDistance;
+  watchFrom_ = at;
+  watchSince_ = now;
+  if (!stuck) return;
+  ++stucks_;
+  if (++goalStucks_ >= kStucksBeforeGivingUp) {
+    Shun(*goal_, now);
+    Drop("stuck");
+    return;
+  }
+  // Step to one side (alternating), then find the way again.
+  const engine::Vector2 ahead = Heading(at);
+  const float side = goalStucks_ % 2 ? 1.0f : -1.0f;
+  sidestep_ = engine::Vector2(-ahead.y, ahead.x) * side;
+  if (sidestep_ == engine::Vector2(0)) sidestep_ = engine::Vector2(side, 0);
+  sidestepUntil_ = now + kSidestepSeconds;
+  pathTime_ = kNever;
+}
+
+void AutoplayDriver::Steer(double now) {
+  const std::optional<engine::Vector3> at = PlayerPosition();
+  if (!at || !goal_) {
+    watching_ = false;
+    stick_.Feed(engine::Vector2(0));
+    return;
+  }
+  if (now < sidestepUntil_) {
+    stick_.Feed(sidestep_);
+    return;
+  }
+  engine::Vector2 heading(0);
+  if (goal_->IsAt(*at)) {
+    if (WalkOnto(goal_->kind) && Flat(*at, goal_->position) > 0.2f) {
+      heading = glm::normalize(engine::Vector2(goal_->position.x - at->x, goal_->position.z - at->z));
+    }
+  } else {
+    if (now - pathTime_ >= kRepathSeconds || Flat(pathGoal_, goal_->position) > 1.0f) PlanPath(*at, now);
+    if (goal_) heading = Heading(*at);
+  }
+  if (goal_) WatchForStuck(*at, heading != engine::Vector2(0), now);
+  stick_.Feed(goal_ ? heading : engine::Vector2(0));
+}
+
+}  // namespace play

@@ -1,0 +1,125 @@
+#include "play/autoplay_run.h"
+
+#include "play/situation_reader.h"
+
+namespace play {
+
+void AutoplayRun::BeforeFrame() {
+  if (finished_) return;
+  const double now = engine_.clock().time;
+  if (completedAt_) {
+    driver_.Steer(now);
+    if (now - *completedAt_ >= kSettleSeconds) finished_ = true;
+    return;
+  }
+  if (engine_.clock().frameCount % kThinkEveryFrames == 0) {
+    situation_ = SituationReader::Read(engine_.scene());
+    const VillageCounts counts = VillageCounts::Read(engine_.scene());
+    tracker_.Observe(situation_, counts, now);
+    if (counts.Complete()) {
+      completedAt_ = now;
+      endTime_ = now;
+      tracker_.Finish(now);
+    } else {
+      driver_.Think(situation_, now);
+    }
+  }
+  if (!completedAt_ && now >= limitSeconds_) {
+    endTime_ = now;
+    tracker_.Finish(now);
+    finished_ = true;
+    return;
+  }
+  driver_.Steer(now);
+}
+
+AutoplayReport AutoplayRun::Report(std::uint32_t seed) const {
+  AutoplayReport report;
+  report.seed = seed;
+  report.completed = completedAt_.has_value();
+  report.gameSeconds = finished_ || completedAt_ ? endTime_ : engine_.clock().time;
+  report.idleSeconds = tracker_.idleSeconds();
+  report.longestIdleSeconds = tracker_.longestIdleSeconds();
+  report.level = situation_.level;
+  report.levels = tracker_.levels();
+  report.counts = tracker_.counts();
+  report.goals = driver_.goalsTaken();
+  report.stucks = driver_.stuckCount();
+  report.unreachable = driver_.unreachableCount();
+  return report;
+}
+
+engine::Json AutoplayReport::ToJson() const {
+  engine::Json levelList = engine::Json::array();
+  for (const LevelMark& mark : levels)
+    levelList.push_back({{"level", mark.level},
+                         {"gameSeconds", mark.gameSeconds},
+                         {"chunks", mark.chunks},
+                         {"crafts", mark.crafts},
+                         {"pens", mark.pens},
+                         {"idleSeconds", mark.idleSeconds},
+                         {"longestIdleSeconds", mark.longestIdleSeconds}});
+  return {{"seed", seed},
+          {"completed", completed},
+          {"gameSeconds", gameSeconds},
+          {"idleSeconds", idleSeconds},
+          {"longestIdleSeconds", longestIdleSeconds},
+          {"level", level},
+          {"levels", levelList},
+          {"chunks", counts.chunks},
+          {"chunksTotal", counts.chunksTotal},
+          {"crafts", counts.crafts},
+          {"craftsTotal", counts.craftsTotal},
+          {"pens", counts.pens},
+          {"pensTotal", counts.pensTotal},
+          {"houses", counts.houses},
+          {"housesTotal", counts.housesTotal},
+          {"goals", goals},
+          {"stucks", stucks},
+          {"unreachable", unreachable}};
+}
+
+namespace {
+
+std::string Clock(double seconds) {
+  const int whole = static_cast<int>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+  return text;
+}
+
+}  // namespace
+
+void AutoplayReport::Print(std::FILE* out) const {
+  std::fprintf(out, "level  reached  chunks  crafts  pens  idle s  longest idle s\n");
+  for (const LevelMark& mark : levels)
+    std::fprintf(out, "%5d  %7s  %6d  %6d  %4d  %6.1f  %14.1f\n", mark.level, Clock(mark.gameSeconds).c_str(),
+                 mark.chunks, mark.crafts, mark.pens, mark.idleSeconds, mark.longestIdleSeconds);
+  std::fprintf(out,
+               "%s after %s game time (seed %u): level %d, chunks %d/%d, crafts %d/%d, pens %d/%d, houses %d/%d; "
+               "idle %.1f s, longest idle %.1f s\n",
+               completed ? "village complete" : "village NOT complete", Clock(gameSeconds).c_str(), seed, level,
+               counts.chunks, counts.chunksTotal, counts.crafts, counts.craftsTotal, counts.pens, counts.pensTotal,
+               counts.houses, counts.housesTotal, idleSeconds, longestIdleSeconds);
+}
+
+void AutoplayRun::TraceGoals(std::FILE* out) {
+  driver_.onGoal = [this, out](const std::string& event, const Goal& goal) {
+    const auto at = driver_.PlayerPosition().value_or(engine::Vector3(0));
+    std::fprintf(out, "%8.1f  %-11s %-11s %-40s %s (player %.1f %.1f)\n", engine_.clock().time, event.c_str(),
+                 GoalKindName(goal.kind), goal.label.c_str(), goal.reason.c_str(), at.x, at.z);
+  };
+}
+
+AutoplayReport PlayToTheEnd(engine::Engine& engine, double minutes, std::uint32_t seed, std::FILE* trace) {
+  AutoplayRun run(engine, minutes);
+  if (trace) run.TraceGoals(trace);
+  constexpr float kStep = 1.0f / 60.0f;
+  while (!run.Finished() && !engine.quitRequested) {
+    run.BeforeFrame();
+    engine.Frame(kStep);
+  }
+  return run.Report(seed);
+}
+
+}  // namespace play

@@ -1,0 +1,66 @@
+#pragma once
+// One autoplay play-through of a loaded village: before every frame it reads the village every few
+// frames, lets the driver think and steer, and keeps the measures; it ends when the village is
+// complete or the time is up. The report says how it went, per level.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/loop/engine.h"
+#include "platform/scene/field_codec.h"
+#include "play/autoplay_driver.h"
+#include "play/progress_tracker.h"
+
+namespace play {
+
+struct AutoplayReport {
+  std::uint32_t seed = 0;
+  bool completed = false;
+  double gameSeconds = 0;
+  double idleSeconds = 0;
+  double longestIdleSeconds = 0;
+  int level = 0;
+  std::vector<LevelMark> levels;
+  VillageCounts counts;
+  int goals = 0, stucks = 0, unreachable = 0;
+
+  engine::Json ToJson() const;
+  // The per-level table and a closing line, for people.
+  void Print(std::FILE* out) const;
+};
+
+class AutoplayRun {
+ public:
+  AutoplayRun(engine::Engine& engine, double minutes) : engine_(engine), limitSeconds_(minutes * 60), driver_(engine) {}
+  // Prints every goal taken and dropped, with the game time, to `out`.
+  void TraceGoals(std::FILE* out);
+
+  // Call before every frame.
+  void BeforeFrame();
+  bool Finished() const { return finished_; }
+  bool Completed() const { return completedAt_.has_value(); }
+  AutoplayReport Report(std::uint32_t seed) const;
+  const AutoplayDriver& driver() const { return driver_; }
+
+  // The village is read, and the driver thinks, every this many frames.
+  static constexpr std::uint64_t kThinkEveryFrames = 6;
+  // Frames run on after completion so the last saves are written.
+  static constexpr double kSettleSeconds = 2;
+
+ private:
+  engine::Engine& engine_;
+  double limitSeconds_;
+  AutoplayDriver driver_;
+  ProgressTracker tracker_;
+  Situation situation_;
+  std::optional<double> completedAt_;
+  bool finished_ = false;
+  double endTime_ = 0;
+};
+
+// Loads nothing: runs an already loaded engine on the fixed clock (1/60 s) until the run finishes.
+AutoplayReport PlayToTheEnd(engine::Engine& engine, double minutes, std::uint32_t seed, std::FILE* trace = nullptr);
+
+}  // namespace play

@@ -1,0 +1,54 @@
+#pragma once
+// Chooses the player's next goal from the village's state: pay a board while carrying its resource,
+// strike a house, collect what lies on the ground, fill a task circle (preferring circles that yield
+// what an unpaid board still lacks), smash an obstacle. It never offers a goal that cannot be done
+// now. Deterministic (ties go to the nearer goal, then to scene order) and cheap enough to ask every
+// few frames; it only reads the scene.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/scene.h"
+#include "play/goal.h"
+#include "play/situation.h"
+
+namespace play {
+
+class GoalPlanner {
+ public:
+  // Goals the caller wants left out (for a while: say the driver found one out of reach).
+  using Filter = std::function<bool(const Goal&)>;
+
+  // Reads the scene and answers the best goal for a player at `player`; none when nothing can be done.
+  std::optional<Goal> Next(const engine::Scene& scene, const engine::Vector3& player,
+                           const Filter& skip = nullptr) const;
+  // Every goal that can be done now, best first.
+  std::vector<Goal> Candidates(const engine::Scene& scene, const engine::Vector3& player) const;
+
+  // The same on a situation already read.
+  std::optional<Goal> Next(const Situation& situation, const engine::Vector3& player,
+                           const Filter& skip = nullptr) const;
+  std::vector<Goal> Candidates(const Situation& situation, const engine::Vector3& player) const;
+
+  // Whether `goal` can still be done in `situation` (its target is still among the candidates).
+  static bool StillOpen(const Goal& goal, const Situation& situation);
+
+  // Ranks, lower first.
+  static constexpr int kTierLevelUp = 0;     // the level's experience is full: bring the house down
+  static constexpr int kTierPay = 1;         // carrying what a board wants
+  static constexpr int kTierCollectNear = 2; // pick-ups close by
+  static constexpr int kTierWanted = 3;      // circles yielding what a board lacks
+  static constexpr int kTierOther = 4;       // experience: other circles, strikes down to the guard, obstacles
+  static constexpr int kTierFar = 5;         // pick-ups far away
+  static constexpr float kNearPickup = 12;
+
+ private:
+  static void AddPayments(const Situation& situation, std::vector<Goal>& out);
+  static void AddHouses(const Situation& situation, std::vector<Goal>& out);
+  static void AddPickups(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out);
+  static void AddCircles(const Situation& situation, std::vector<Goal>& out);
+  static void AddObstacles(const Situation& situation, std::vector<Goal>& out);
+};
+
+}  // namespace play
