@@ -64,6 +64,8 @@ engine::Routine Bear::Attack() {
   // A house destroyed as an object counts as no house.
   while (currentAttackHouse) {
     if (currentAttackHouse->GetCurrentHp() <= kStandByHp) {
+      // Out of the doorway, so that the player can reach the house's strike zone.
+      StandAside(*currentAttackHouse);
       Play("Idle");
       co_await engine::Until(
           [this] { return !currentAttackHouse || currentAttackHouse->GetCurrentHp() == 0; });
@@ -75,6 +77,13 @@ engine::Routine Bear::Attack() {
   }
   SwitchTo(State::Escape);
   co_await engine::NextFrame();
+}
+
+void Bear::StandAside(const House& house) {
+  const engine::Transform& at = house.transform();
+  const engine::Vector3 offset = transform().position() - at.position();
+  const float along = glm::dot(offset, at.forward());
+  WalkTo(at.position() + at.forward() * along + at.right() * kStandAsideDistance);
 }
 
 engine::Routine Bear::Escape() {

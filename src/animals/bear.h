@@ -1,8 +1,8 @@
 #pragma once
 // A bear that lives at a home point. It walks to the nearest house trigger, hits the house every two
-// seconds until the house is nearly down, stands by until it has fallen, walks home, sleeps for a
-// minute and goes looking again. Each state is one routine; the last step of a routine picks the next
-// state and starts its routine.
+// seconds until the house is nearly down, stands by at the house's side (out of the doorway, where
+// the player strikes) until it has fallen, walks home, sleeps for a minute and goes looking again.
+// Each state is one routine; the last step of a routine picks the next state and starts its routine.
 #include <cstdint>
 #include <functional>
 
@@ -21,6 +21,8 @@ class Bear : public engine::Component {
   static constexpr double kStrikeInterval = 2.0;
   static constexpr int kStandByHp = 2;  // at this many hit points or fewer the bear stops hitting
   static constexpr float kHomeDistance = 1.0f;
+  // Standing by, the bear waits this far to the house's right, clear of the strike zone's front.
+  static constexpr float kStandAsideDistance = 3.4f;
   static constexpr double kSleepSeconds = 60.0;
 
   // Authored
@@ -43,6 +45,7 @@ class Bear : public engine::Component {
   engine::Routine Find();
   engine::Routine Attack();
   engine::Routine Escape();
+  void StandAside(const House& house);
   void SwitchTo(State next);
   void Play(const char* state);
   void WalkTo(const engine::Vector3& point);

@@ -4,6 +4,7 @@
 #include "platform/physics/fracture_burst.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/key_value_store.h"
 #include "platform/tween/tweens.h"
 #include "shell/vibrator.h"
 #include "world/world_manager.h"
@@ -11,7 +12,15 @@
 VILLAGE_COMPONENT(DisruptionObject, fields) {
   fields.Field("exp", &DisruptionObject::exp)
       .Field("currentObject", &DisruptionObject::currentObject)
-      .Field("speachBalloon", &DisruptionObject::speachBalloon);
+      .Field("speachBalloon", &DisruptionObject::speachBalloon)
+      .Field("oneTime", &DisruptionObject::oneTime);
+}
+
+void DisruptionObject::Start() {
+  if (!oneTime || engine::KeyValueStore::Default().GetInt(SaveKey(), 0) == 0) return;
+  isEnabled = false;
+  if (engine::GameObject* intact = currentObject.get()) intact->SetActive(false);
+  if (engine::GameObject* balloon = speachBalloon.get()) balloon->SetActive(false);
 }
 
 engine::Routine DisruptionObject::DestroyObject() {
@@ -23,10 +32,12 @@ engine::Routine DisruptionObject::DestroyObject() {
   }
   if (engine::GameObject* balloon = speachBalloon.get()) balloon->SetActive(false);
   isEnabled = false;
+  if (oneTime) engine::KeyValueStore::Default().SetInt(SaveKey(), 1);
   co_await engine::WaitForSeconds(kSmashDelaySeconds);
   if (!self) co_return;
   self->InGameFeedback();
   self->Burst();
+  if (self->oneTime) co_return;
   co_await engine::WaitForSeconds(kRegrowSeconds);
   if (!self) co_return;
   self->RespawnAnimation();

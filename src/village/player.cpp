@@ -15,6 +15,9 @@
 #include "village/sub_task.h"
 #include "village/tags.h"
 #include "world/chunk.h"
+#include "world/purchase_animal.h"
+#include "village/upgrade_board.h"
+#include "resources/data_manager.h"
 #include "world/craft_task.h"
 #include "world/house.h"
 
@@ -204,7 +207,9 @@ void Player::OnTriggerStay(engine::Collider& other) {
       isAttack = false;
     }
   }
-  if (!paySlotTaken_) {
+  // Only price boards take the payment slot: a house or task trigger overlapping a board would
+  // otherwise hold the slot for itself and pay nothing.
+  if (!paySlotTaken_ && (other.CompareTag(Tags::kChunkTrigger) || other.CompareTag(Tags::kCraftTrigger))) {
     const engine::Ref<engine::Collider> contact(&other);
     paySlotTaken_ = true;
     StartRoutine(TriggerAction([this, contact] {
@@ -242,7 +247,7 @@ void Player::PayInto(engine::Collider& other) {
 void Player::PayIntoChunk(engine::Collider& other) {
   Chunk* chunk = OnOrAbove<Chunk>(other);
   if (!chunk) {
-    AuthoringError(other.gameObject().path() + " is tagged ChunkTrigger but has no Chunk");
+    PayIntoCoinBoard(other);
     return;
   }
   chunk->TryUnlock();
@@ -251,6 +256,36 @@ void Player::PayIntoChunk(engine::Collider& other) {
     return;
   }
   StartRoutine(CoPlayCoinParticles(chunk->GetModelPos(), chunk->GetResources()));
+  VibrateWeak();
+  PlayAttack();
+}
+
+// Animal pens and upgrade boards take carried coins through a "ChunkTrigger" as chunks do.
+void Player::PayIntoCoinBoard(engine::Collider& other) {
+  engine::Transform* target = nullptr;
+  bool noCoins = true;
+  if (PurchaseAnimal* pen = OnOrAbove<PurchaseAnimal>(other)) {
+    if (pen->IsUnlocked()) return;
+    pen->TryUnlock();
+    target = pen->GetModelPos();
+    noCoins = pen->TryUseResources();
+  } else if (UpgradeBoard* board = OnOrAbove<UpgradeBoard>(other)) {
+    if (board->IsMaxed()) return;
+    board->TryUnlock();
+    target = board->GetModelPos();
+    noCoins = board->TryUseResources();
+  } else {
+    AuthoringError(other.gameObject().path() +
+                   " is tagged ChunkTrigger but has no Chunk, PurchaseAnimal or UpgradeBoard");
+    return;
+  }
+  if (noCoins) {
+    StopAttack();
+    return;
+  }
+  engine::GameObject* coin =
+      DataManager::instance ? DataManager::instance->GetCropGameObjectFromCropType(CropType::Coin) : nullptr;
+  StartRoutine(CoPlayCoinParticles(target, coin));
   VibrateWeak();
   PlayAttack();
 }

@@ -84,6 +84,7 @@ class Player : public engine::Component, public engine::AnimationEventReceiver {
   void RunStrikeTimer();
   void PayInto(engine::Collider& other);
   void PayIntoChunk(engine::Collider& other);
+  void PayIntoCoinBoard(engine::Collider& other);
   void PayIntoCraft(engine::Collider& other);
   engine::Routine TriggerAction(std::function<void()> onAction);
   engine::Routine CoPlayCoinParticles(engine::Ref<engine::Transform> end,

@@ -1,6 +1,7 @@
 #include "world/car.h"
 
 #include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 #include "platform/tween/tweens.h"
 #include "world/world_manager.h"
 
@@ -13,9 +14,37 @@ void Car::Drive() {
   if (!car || !goal) return;
   // A new drive replaces the one under way, which would otherwise keep pulling toward its old goal.
   drive_.Kill();
+  waiting_ = false;
+  const engine::Vector3 way = goal->position() - car->position();
+  if (glm::length(way) > 0.001f) heading_ = glm::normalize(way);
   drive_ = engine::Tweens::Move(*car, goal->position(), duration)
                .SetEase(engine::Ease::Linear)
                .SetLoops(-1, engine::LoopType::Restart);
+}
+
+bool Car::SomethingAhead() const {
+  const engine::Vector3 at = car->position();
+  for (const std::string& tag : stopForTags) {
+    for (const engine::GameObject* other : gameObject().scene().FindGameObjectsWithTag(tag)) {
+      engine::Vector3 offset = other->transform().position() - at;
+      offset.y = 0;
+      const float along = glm::dot(offset, heading_);
+      const float aside = glm::length(offset - heading_ * along);
+      if (along > 0 && along < stopDistance && aside < laneHalfWidth) return true;
+    }
+  }
+  return false;
+}
+
+void Car::Update() {
+  if (!car || !car->gameObject().activeInHierarchy() || !drive_.IsActive()) return;
+  const bool blocked = SomethingAhead();
+  if (blocked == waiting_) return;
+  waiting_ = blocked;
+  if (blocked)
+    drive_.Pause();
+  else
+    drive_.Play();
 }
 
 void Car::SetGoalPos(int levelCap) {
@@ -43,5 +72,8 @@ VILLAGE_COMPONENT(Car, fields) {
       .Field("expandGoal1", &Car::expandGoal1)
       .Field("expandGoal2", &Car::expandGoal2)
       .Field("duration", &Car::duration)
-      .Field("setLevel", &Car::setLevel);
+      .Field("setLevel", &Car::setLevel)
+      .Field("stopDistance", &Car::stopDistance)
+      .Field("laneHalfWidth", &Car::laneHalfWidth)
+      .Field("stopForTags", &Car::stopForTags);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A scenery vehicle that drives from a start point to a goal point over and over; SetGoalPos ties its
-// presence and its goal to the player's level.
+// presence and its goal to the player's level. It waits while something it must not run over (the
+// player, or an object with one of `stopForTags`) stands in its lane less than `stopDistance` ahead.
+#include <string>
 #include <vector>
 
 #include "platform/scene/game_object.h"
@@ -15,11 +17,19 @@ class Car : public engine::Component {
   engine::Ref<engine::Transform> expandGoal2;
   float duration = 4;
   std::vector<float> setLevel{2, 4};
+  float stopDistance = 3.5f;
+  float laneHalfWidth = 1.4f;
+  std::vector<std::string> stopForTags{"Player"};
 
   void Start() override;
+  void Update() override;
+  bool IsWaiting() const { return waiting_; }
   void SetGoalPos(int levelCap);
 
  private:
   void Drive();
+  bool SomethingAhead() const;
   engine::Tween drive_;
+  engine::Vector3 heading_{1, 0, 0};
+  bool waiting_ = false;
 };

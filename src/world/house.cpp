@@ -58,13 +58,16 @@ void House::PlaySmokeParticle() {
 
 void House::TryAttackHouse(int damage) {
   WorldManager* manager = WorldManager::Instance.get();
-  if (currentHp <= 3 && manager && manager->GetExp() < manager->GetCurrentLevelMaxExpSO()) {
+  const bool expShort = manager && manager->GetExp() < manager->GetCurrentLevelMaxExpSO();
+  if (currentHp <= 3 && expShort) {
     if (popup) popup->SetActive(true);
     return;
   }
   if (popup) popup->SetActive(false);
   if (currentHp <= 0) return;
-  currentHp = std::clamp(currentHp - damage, 0, 999);
+  // A strong strike (an upgraded player) from above the guarded range stops at 1 while the
+  // experience is short: a house felled before the level's maximum could never raise the level.
+  currentHp = std::clamp(currentHp - damage, expShort ? 1 : 0, 999);
   if (houseObject)
     engine::Tweens::ShakePosition(*houseObject, 1, strength, vibrato, 1, false, true,
                                   engine::ShakeRandomness::Full);

@@ -1,13 +1,19 @@
 #include "world/purchase_animal.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/scene/registry.h"
+#include "platform/storage/key_value_store.h"
 #include "platform/tween/tweens.h"
-#include "world/world_manager.h"
+#include "resources/inventory_manager.h"
 
 engine::Multicast<> PurchaseAnimal::OnUnlocked;
 engine::Multicast<> PurchaseAnimal::OnPriceChanged;
+
+std::string PurchaseAnimal::SaveKey() const {
+  return "PurchaseAnimal." + gameObject().path() + ".price";
+}
 
 void PurchaseAnimal::ShowPrice() {
   if (priceText) priceText->SetText(std::to_string(currentPrice));
@@ -16,6 +22,8 @@ void PurchaseAnimal::ShowPrice() {
 void PurchaseAnimal::Start() {
   currentPrice = initialPrice;
   ShowPrice();
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  if (store.HasKey(SaveKey())) Initialize(std::min(store.GetInt(SaveKey()), initialPrice));
 }
 
 void PurchaseAnimal::Initialize(int loadedPrice) {
@@ -24,11 +32,15 @@ void PurchaseAnimal::Initialize(int loadedPrice) {
   if (currentPrice <= 0) Unlock(false);
 }
 
+bool PurchaseAnimal::TryUseResources() const {
+  return !InventoryManager::Instance || InventoryManager::Instance->GetResourcesAmount(CropType::Coin) <= 0;
+}
+
 void PurchaseAnimal::TryUnlock() {
-  WorldManager* manager = WorldManager::Instance.get();
-  if (!manager || manager->GetCoins() <= 0) return;
+  if (unlocked || TryUseResources()) return;
   currentPrice -= 1;
-  manager->UseCoins(1);
+  InventoryManager::Instance->UseResources(CropType::Coin);
+  engine::KeyValueStore::Default().SetInt(SaveKey(), currentPrice);
   OnPriceChanged.Invoke();
   ShowPrice();
   if (currentPrice <= 0) Unlock(true);
@@ -54,5 +66,6 @@ VILLAGE_COMPONENT(PurchaseAnimal, fields) {
       .Field("priceText", &PurchaseAnimal::priceText)
       .Field("smokeParticle", &PurchaseAnimal::smokeParticle)
       .Field("icon", &PurchaseAnimal::icon)
+      .Field("model", &PurchaseAnimal::model)
       .Field("initialPrice", &PurchaseAnimal::initialPrice);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// An animal pen bought with the world manager's coin counter, one coin per payment, with a chunk's
-// price board but without saving, experience or purchase events.
+// An animal pen bought with carried coins, one coin per payment, through a "ChunkTrigger" trigger as a
+// land chunk is, with a chunk's price board but without experience or purchase events. The remaining
+// price is kept in the key-value store under "PurchaseAnimal.<object path>.price" (written at every
+// payment), so a bought or half-paid pen stays so across restarts; the world file is not involved.
 #include <cstdint>
+#include <string>
 
 #include "platform/core/multicast.h"
 #include "platform/particles/particle_system.h"
@@ -20,16 +23,22 @@ class PurchaseAnimal : public engine::Component {
   engine::Ref<engine::TextLabel> priceText;
   engine::Ref<engine::ParticleSystem> smokeParticle;
   engine::Ref<engine::MeshRenderer> icon;
+  engine::Ref<engine::Transform> model;  // where the flying coin icons land; the pen itself when unset
   std::int32_t initialPrice = 0;
 
   void Start() override;
 
+  // One payment: a carried coin lowers the price by one.
   void TryUnlock();
+  // True when no coin is carried, i.e. no payment is possible.
+  bool TryUseResources() const;
   void Initialize(int loadedPrice);
   std::int32_t GetCurrentPrice() const { return currentPrice; }
   std::int32_t GetInitialPrice() const { return initialPrice; }
   bool IsUnlocked() const { return unlocked; }
   void SetData(const engine::Material&) {}
+  engine::Transform* GetModelPos() { return model ? model.get() : &transform(); }
+  std::string SaveKey() const;
 
  private:
   void Unlock(bool triggerAction);

@@ -5,11 +5,18 @@
 #include "platform/log/log.h"
 #include "platform/scene/registry.h"
 #include "platform/storage/key_value_store.h"
+#include "village/village_texts.h"
 #include "world/world_manager.h"
 
 std::string StageView::ExpText(double count, int maximum) {
   // "F0" rounds halves away from zero.
   return std::to_string(static_cast<long long>(std::round(count))) + "/" + std::to_string(maximum);
+}
+
+std::string StageView::GaugeText(double count, int maximum) const {
+  const WorldManager* manager = WorldManager::Instance.get();
+  if (manager && !CanLevelUp(*manager) && std::round(count) >= maximum) return VillageTexts::kGaugeFull;
+  return ExpText(count, maximum);
 }
 
 void StageView::Start() {
@@ -49,7 +56,7 @@ void StageView::Init() {
   currentLevel = manager.GetLevel();
   currentExp = manager.GetExp();
   int maximum = manager.GetCurrentLevelMaxExpSO();
-  if (textExp) textExp->SetText(ExpText(currentExp, maximum));
+  if (textExp) textExp->SetText(GaugeText(currentExp, maximum));
   SetGauge(static_cast<float>(currentExp) / static_cast<float>(maximum));
   if (levelText) levelText->SetText(std::to_string(currentLevel));
 }
@@ -71,7 +78,7 @@ engine::Tween StageView::CountNumber(float start, float end, float seconds) {
              start, end, seconds,
              [self](float value) {
                if (!self || !self->textExp || !WorldManager::Instance) return;
-               self->textExp->SetText(ExpText(value, WorldManager::Instance->GetCurrentLevelMaxExpSO()));
+               self->textExp->SetText(self->GaugeText(value, WorldManager::Instance->GetCurrentLevelMaxExpSO()));
              })
       .SetTarget(*this);
 }
@@ -101,7 +108,7 @@ void StageView::AfterGauge(bool isCompleted) {
   if (!manager) return;
   if (isCompleted) engine::KeyValueStore::Default().DeleteKey(kPendingLevelUpKey);
   currentExp = manager->GetExp();
-  if (textExp) textExp->SetText(ExpText(currentExp, manager->GetCurrentLevelMaxExpSO()));
+  if (textExp) textExp->SetText(GaugeText(currentExp, manager->GetCurrentLevelMaxExpSO()));
   // Gains that overlap run their gauges from the same stale start, so the last one can stop short of
   // full although the experience is there; a completing gain fills it, or its level-up would be lost.
   if (isCompleted && currentExp >= manager->GetCurrentLevelMaxExpSO()) SetGauge(1.0f);
@@ -113,7 +120,7 @@ void StageView::AfterGauge(bool isCompleted) {
   if (levelText) levelText->SetText(std::to_string(currentLevel));
   int maximum = manager->GetCurrentLevelMaxExpSO();
   SetGauge(static_cast<float>(currentExp) / static_cast<float>(maximum));
-  if (textExp) textExp->SetText(ExpText(currentExp, maximum));
+  if (textExp) textExp->SetText(GaugeText(currentExp, maximum));
 }
 
 VILLAGE_COMPONENT(StageView, fields) {

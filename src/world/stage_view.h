@@ -39,6 +39,9 @@ class StageView : public engine::Component {
   int GetCurrentExp() const { return currentExp; }
   // "120/250": a count in "F0" form over a maximum.
   static std::string ExpText(double count, int maximum);
+  // The gauge's text: ExpText, except at the last level once its maximum is reached, where the
+  // total keeps growing past the maximum and the gauge reads full ("MAX") instead.
+  std::string GaugeText(double count, int maximum) const;
 
  private:
   void Init();

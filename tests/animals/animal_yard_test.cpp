@@ -1,5 +1,5 @@
 // The animals and walkers together in a small yard loaded from a scene file: two houses, the cabbage and
-// carrot patches (their tasks spill cabbages and coins), a stable with two stalls, three villagers, a
+// carrot patches (their tasks spill cabbages and carrots), a stable with two stalls, three villagers, a
 // chaser and a squirrel.
 #include <gtest/gtest.h>
 
@@ -55,6 +55,11 @@ TEST(AnimalYardTest, EveryAnimalDoesItsMischiefWithinThreeMinutes) {
         seen["cabbage racoon followed an item"] = true;
         item->SetActive(false);
       }
+    for (engine::GameObject* item : engine.scene().FindGameObjectsWithTag("CarrotItem"))
+      if (engine::math::Distance(item->transform().position(), carrotRacoon.transform().position()) < 0.6f) {
+        seen["carrot racoon followed an item"] = true;
+        item->SetActive(false);
+      }
     seen["house hit"] |= west.GetCurrentHp() < west.initialHp || east.GetCurrentHp() < east.initialHp;
     seen["cabbage task done"] |= cabbageTask.TryGetItem();
     seen["carrot task done"] |= carrotTask.TryGetItem();
@@ -66,6 +71,7 @@ TEST(AnimalYardTest, EveryAnimalDoesItsMischiefWithinThreeMinutes) {
   EXPECT_TRUE(seen["cabbage task done"]);
   EXPECT_TRUE(seen["carrot task done"]);
   EXPECT_TRUE(seen["cabbage racoon followed an item"]);
+  EXPECT_TRUE(seen["carrot racoon followed an item"]);
   EXPECT_TRUE(seen["cabbage racoon vanished"]);
   EXPECT_TRUE(seen["carrot racoon vanished"]);
   EXPECT_TRUE(seen["cabbage racoon back"]);

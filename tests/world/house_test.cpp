@@ -115,8 +115,8 @@ TEST_F(HouseTest, TheFamilyRunsToTheEscapePointsAtSteadySpeed) {
 
 TEST_F(HouseTest, TheCameraShowsTheCurrentLevelsAreaAfterTheEvacuation) {
   world.Begin();
-  world.manager->AddExp(20, false);
   world.manager->LevelUp();  // level 2: the shot goes to the second area
+  world.manager->AddExp(world.manager->GetCurrentLevelMaxExpSO(), false);
   house().TryAttackHouse(10);
   auto& camera = *world.scene().Find("StageCamera")->GetComponent<engine::VirtualCamera>();
   world.engine().RunSeconds(8.8);

@@ -1,9 +1,10 @@
-// The animal pen paid with the coin counter, and the delivery car's endless drive.
+// The animal pen paid with carried coins, and the delivery car's endless drive.
 #include <gtest/gtest.h>
 
 #include "world/car.h"
 #include "world/mini_world.h"
 #include "world/purchase_animal.h"
+#include "platform/storage/key_value_store.h"
 
 namespace {
 
@@ -45,36 +46,74 @@ class PenAndCarTest : public testing::Test {
   MiniWorld world;
 };
 
-TEST_F(PenAndCarTest, APenTakesOneCoinPerPaymentAndOpens) {
+TEST_F(PenAndCarTest, APenTakesOneCarriedCoinPerPaymentAndOpens) {
   PurchaseAnimal& pen = AddPen(2);
   world.AddArea({0, 0, 0}, 1);
   world.Begin();
   EXPECT_EQ(pen.priceText->text, "2");
-  world.manager->AddCoins(5);
+  world.inventory->CropHarvestLargeCallback(CropType::Coin, 5);
   int opened = 0;
   auto token = PurchaseAnimal::OnUnlocked.Add([&] { ++opened; });
   std::vector<std::string> labels;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 3; ++i) {
     pen.TryUnlock();
     labels.push_back(pen.priceText->text);
   }
   PurchaseAnimal::OnUnlocked.Remove(token);
-  EXPECT_EQ(labels, (std::vector<std::string>{"1", "0"}));
-  EXPECT_EQ(world.manager->GetCoins(), 3);
-  EXPECT_EQ(engine::OrderedJson::parse(MiniWorld::WorldText())["coin"], 3);
+  EXPECT_EQ(labels, (std::vector<std::string>{"1", "0", "0"})) << "a bought pen takes no more";
+  EXPECT_EQ(world.inventory->GetResourcesAmount(CropType::Coin), 3);
+  EXPECT_EQ(world.manager->GetCoins(), 0) << "the world's coin counter is not used";
   EXPECT_TRUE(pen.IsUnlocked());
   EXPECT_TRUE(pen.smokeParticle->isPlaying());
   EXPECT_FALSE(pen.lockedElements->activeSelf());
   EXPECT_EQ(opened, 1);
+  EXPECT_EQ(engine::KeyValueStore::Default().GetInt(pen.SaveKey(), -1), 0);
 }
 
 TEST_F(PenAndCarTest, APenIgnoresPaymentsWithoutCoins) {
   PurchaseAnimal& pen = AddPen(2);
   world.AddArea({0, 0, 0}, 1);
   world.Begin();
+  world.manager->AddCoins(5);  // the world's counter buys nothing
   pen.TryUnlock();
   EXPECT_EQ(pen.GetCurrentPrice(), 2);
-  EXPECT_EQ(world.manager->GetCoins(), 0);
+  EXPECT_TRUE(pen.TryUseResources());
+  EXPECT_FALSE(engine::KeyValueStore::Default().HasKey(pen.SaveKey()));
+}
+
+TEST(PenRestoreTest, AStoredPriceIsTakenAtStartAndNeverRaisesThePrice) {
+  TempDataFolder folder;
+  const std::vector<std::pair<int, int>> table{{1, 1}, {0, 0}, {-3, -3}, {9, 2}};
+  for (const auto& [stored, expected] : table) {
+    MiniWorld fresh;
+    auto& root = fresh.scene().CreateGameObject("Pen");
+    auto& pen = root.AddComponent<PurchaseAnimal>();
+    pen.initialPrice = 2;
+    engine::KeyValueStore::Default().SetInt(pen.SaveKey(), stored);
+    fresh.AddArea({0, 0, 0}, 1);
+    fresh.Begin();
+    EXPECT_EQ(pen.GetCurrentPrice(), expected) << stored;
+    EXPECT_EQ(pen.IsUnlocked(), expected <= 0) << stored;
+  }
+}
+
+TEST_F(PenAndCarTest, TheCarWaitsForThePlayerInItsLaneAndDrivesOn) {
+  Car& car = AddCar(4);
+  auto& player = world.scene().CreateGameObject("Player");
+  player.tag = "Player";
+  player.transform().SetPosition({4, 0, 0.5f});
+  world.AddArea({0, 0, 0}, 1);
+  world.Begin();
+  world.engine().RunSeconds(2);
+  EXPECT_TRUE(car.IsWaiting());
+  const float stopped = car.car->position().x;
+  EXPECT_LT(stopped, 4 - 0.8f) << "short of the player";
+  world.engine().RunSeconds(3);
+  EXPECT_FLOAT_EQ(car.car->position().x, stopped);
+  player.transform().SetPosition({4, 0, 2.5f});  // off the lane
+  world.engine().RunSeconds(0.5);
+  EXPECT_FALSE(car.IsWaiting());
+  EXPECT_GT(car.car->position().x, stopped);
 }
 
 TEST_F(PenAndCarTest, TheCarJumpsBackToTheStartAfterEveryDrive) {

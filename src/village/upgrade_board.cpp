@@ -1,0 +1,99 @@
+#include "village/upgrade_board.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/field_checks.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/key_value_store.h"
+#include "resources/inventory_manager.h"
+#include "village/player.h"
+#include "village/village_texts.h"
+
+std::string UpgradeBoard::SaveKey(const char* what) const {
+  return "UpgradeBoard." + gameObject().path() + "." + what;
+}
+
+void UpgradeBoard::Start() {
+  Load();
+  Show();
+  FindPlayer();
+}
+
+void UpgradeBoard::Update() {
+  // A player made from a level template appears after the scene's first frame.
+  if (!haveBase_) FindPlayer();
+}
+
+void UpgradeBoard::Load() {
+  const engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  const int count = static_cast<int>(prices.size());
+  level = std::clamp(store.GetInt(SaveKey("level"), 0), 0, count);
+  currentPrice = level < count ? prices[level] : 0;
+  if (level < count && store.HasKey(SaveKey("price")))
+    currentPrice = std::clamp(store.GetInt(SaveKey("price")), 1, prices[level]);
+}
+
+bool UpgradeBoard::FindPlayer() {
+  if (!player) player.Reset(gameObject().scene().FindObjectOfType<Player>());
+  if (!player) return false;
+  if (!haveBase_) {
+    baseSpeed_ = player->moveSpeed;
+    basePower_ = player->power;
+    haveBase_ = true;
+  }
+  Apply();
+  return true;
+}
+
+void UpgradeBoard::Apply() {
+  if (!player || !haveBase_) return;
+  if (upgrade == Upgrade::MoveSpeed)
+    player->moveSpeed = baseSpeed_ * (1.0f + step * static_cast<float>(level));
+  else
+    player->power = basePower_ + static_cast<std::int32_t>(std::lround(step * static_cast<float>(level)));
+}
+
+void UpgradeBoard::Show() {
+  const char* name =
+      upgrade == Upgrade::MoveSpeed ? VillageTexts::kUpgradeMoveSpeed : VillageTexts::kUpgradeStrikePower;
+  if (levelText)
+    levelText->SetText(std::string(name) + " " + VillageTexts::kUpgradeLevelPrefix + std::to_string(level + 1));
+  if (priceText) priceText->SetText(IsMaxed() ? VillageTexts::kUpgradeMaxed : std::to_string(currentPrice));
+  if (lockedElements) lockedElements->SetActive(!IsMaxed());
+}
+
+bool UpgradeBoard::TryUseResources() const {
+  return !InventoryManager::Instance || InventoryManager::Instance->GetResourcesAmount(CropType::Coin) <= 0;
+}
+
+void UpgradeBoard::TryUnlock() {
+  if (IsMaxed() || TryUseResources()) return;
+  InventoryManager::Instance->UseResources(CropType::Coin);
+  currentPrice -= 1;
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  if (currentPrice <= 0) {
+    level += 1;
+    currentPrice = IsMaxed() ? 0 : prices[level];
+    store.SetInt(SaveKey("level"), level);
+    if (smokeParticle) smokeParticle->Play();
+    Apply();
+  }
+  store.SetInt(SaveKey("price"), currentPrice);
+  Show();
+}
+
+VILLAGE_COMPONENT(UpgradeBoard, fields) {
+  fields
+      .Field("upgrade", &UpgradeBoard::upgrade,
+             engine::fieldchecks::EnumBetween(UpgradeBoard::Upgrade::MoveSpeed, UpgradeBoard::Upgrade::StrikePower))
+      .Field("prices", &UpgradeBoard::prices)
+      .Field("step", &UpgradeBoard::step, engine::fieldchecks::AtLeast(0))
+      .Field("priceText", &UpgradeBoard::priceText)
+      .Field("levelText", &UpgradeBoard::levelText)
+      .Field("lockedElements", &UpgradeBoard::lockedElements)
+      .Field("smokeParticle", &UpgradeBoard::smokeParticle)
+      .Field("model", &UpgradeBoard::model)
+      .Field("player", &UpgradeBoard::player);
+}

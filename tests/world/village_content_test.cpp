@@ -1,0 +1,202 @@
+// The village played to its end: the carrot patch pays carrots, the animal pens are bought with
+// carried coins and produce, the upgrade boards take coins and make the player faster or stronger,
+// the crate and rocks stay smashed, and the last house brings the completion screen. Everything that
+// is bought here must survive a restart.
+#include <gtest/gtest.h>
+
+#include "platform/scene/scene.h"
+#include "platform/ui/slider.h"
+#include "resources/resources_item.h"
+#include "village/disruption_object.h"
+#include "village/player.h"
+#include "village/upgrade_board.h"
+#include "world/pen_production.h"
+#include "world/purchase_animal.h"
+#include "world/stage_view.h"
+#include "world/village_completion.h"
+#include "world/village_session.h"
+
+namespace {
+
+class VillageContentTest : public testing::Test {
+ protected:
+  void SetUp() override { session.Start(); }
+
+  engine::Scene& scene() { return session.engine().scene(); }
+  Player& player() { return *scene().FindObjectOfType<Player>(); }
+  template <class T>
+  T& Named(const std::string& path) {
+    engine::GameObject* object = scene().Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object->GetComponent<T>();
+  }
+  // Puts the player at a point and lets it stand there for `seconds`.
+  void StandAt(engine::Vector3 point, double seconds) {
+    player().transform().SetPosition(point);
+    session.RunSeconds(seconds);
+  }
+  engine::Vector3 Where(const std::string& path) { return scene().Find(path)->transform().position(); }
+  int Coins() { return session.inventory().GetResourcesAmount(CropType::Coin); }
+
+  VillageSession session;
+};
+
+TEST_F(VillageContentTest, TheCarrotPatchPaysCarrots) {
+  StandAt(Where("Animals/CarrotPatch/Task"), 8);
+  StandAt(Where("Animals/CarrotPatch") + engine::Vector3(0, 0, -3), 4);  // among the spilled rewards
+  EXPECT_GT(session.inventory().GetResourcesAmount(CropType::Carrot), 0);
+  EXPECT_EQ(Coins(), 0);
+}
+
+TEST_F(VillageContentTest, APenIsBoughtWithCarriedCoinsStaysBoughtAndProduces) {
+  PurchaseAnimal& pen = Named<PurchaseAnimal>("AnimalPens/SheepPen");
+  const int price = pen.GetInitialPrice();
+  session.Give(CropType::Coin, price + 3);
+  StandAt(Where("AnimalPens/SheepPen/Locked/Trigger"), price * 0.1 + 1.0);
+  EXPECT_TRUE(pen.IsUnlocked());
+  EXPECT_EQ(Coins(), 3);
+  EXPECT_EQ(pen.priceText->text, "0");
+
+  session.Restart();
+  PurchaseAnimal& again = Named<PurchaseAnimal>("AnimalPens/SheepPen");
+  EXPECT_TRUE(again.IsUnlocked());
+  EXPECT_FALSE(again.lockedElements->activeSelf());
+  EXPECT_EQ(Named<PurchaseAnimal>("AnimalPens/CowPen").GetCurrentPrice(),
+            Named<PurchaseAnimal>("AnimalPens/CowPen").GetInitialPrice());
+  EXPECT_EQ(session.WorldJson()["purchasedAnimal"], engine::OrderedJson::array());  // the world file is as before
+
+  PenProduction& production = Named<PenProduction>("AnimalPens/SheepPen");
+  StandAt({0, 0.05, -21}, production.intervalSeconds * 3 + 0.5);
+  EXPECT_EQ(production.Waiting(), 3);
+  StandAt(production.dropPoint->position(), 3);
+  EXPECT_EQ(production.Waiting(), 0);
+  EXPECT_GE(session.inventory().GetResourcesAmount(CropType::Meat), 3);
+}
+
+TEST_F(VillageContentTest, APenKeepsAHalfPaidPriceAndIgnoresAnEmptyPurse) {
+  PurchaseAnimal& pen = Named<PurchaseAnimal>("AnimalPens/CowPen");
+  const int price = pen.GetInitialPrice();
+  session.Give(CropType::Coin, 4);
+  StandAt(Where("AnimalPens/CowPen/Locked/Trigger"), 2);
+  EXPECT_EQ(pen.GetCurrentPrice(), price - 4);
+  EXPECT_FALSE(pen.IsUnlocked());
+  EXPECT_EQ(Coins(), 0);
+  session.Restart();
+  EXPECT_EQ(Named<PurchaseAnimal>("AnimalPens/CowPen").GetCurrentPrice(), price - 4);
+}
+
+TEST_F(VillageContentTest, UpgradesAreBoughtAppliedAndKept) {
+  UpgradeBoard& speed = Named<UpgradeBoard>("Plaza/SpeedUpgrade");
+  UpgradeBoard& power = Named<UpgradeBoard>("Plaza/PowerUpgrade");
+  const float baseSpeed = player().moveSpeed;
+  const int basePower = player().power;
+  const float faster = baseSpeed * (1 + speed.step);
+  session.Give(CropType::Coin, speed.prices.at(0) + 2);
+  StandAt(Where("Plaza/SpeedUpgrade/Locked/Trigger"), speed.prices[0] * 0.1 + 1);
+  EXPECT_EQ(speed.GetLevel(), 1);
+  EXPECT_EQ(speed.GetCurrentPrice(), speed.prices.at(1) - 2) << "the next level is paid into at once";
+  EXPECT_FLOAT_EQ(player().moveSpeed, faster);
+  session.Give(CropType::Coin, power.prices.at(0));
+  StandAt(Where("Plaza/PowerUpgrade/Locked/Trigger"), power.prices[0] * 0.1 + 1);
+  EXPECT_EQ(power.GetLevel(), 1);
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(player().power, basePower + 1);
+  EXPECT_EQ(power.priceText->text, std::to_string(power.prices.at(1)));
+
+  session.Restart();
+  UpgradeBoard& kept = Named<UpgradeBoard>("Plaza/SpeedUpgrade");
+  EXPECT_EQ(kept.GetLevel(), 1);
+  EXPECT_EQ(kept.GetCurrentPrice(), kept.prices.at(1) - 2);
+  EXPECT_FLOAT_EQ(player().moveSpeed, faster);
+  EXPECT_EQ(player().power, basePower + 1);
+}
+
+TEST_F(VillageContentTest, AStrongStrikeStopsAtOneHitPointWhileTheExperienceIsShort) {
+  House& house = *session.areas()[0]->GetHouse();
+  house.TryAttackHouse(2);
+  house.TryAttackHouse(2);
+  house.TryAttackHouse(2);  // 4 left
+  house.TryAttackHouse(9);
+  EXPECT_EQ(house.GetCurrentHp(), 1);
+  EXPECT_EQ(session.manager().GetExp(), 0) << "no completing gain";
+}
+
+TEST_F(VillageContentTest, TheCrateAndRocksStaySmashedAcrossRestarts) {
+  StandAt(Where("Plaza/Crate") + engine::Vector3(0, 0, -1.5), 0.5);
+  StandAt(Where("Plaza/Crate"), 2);
+  EXPECT_FALSE(Named<DisruptionObject>("Plaza/Crate").currentObject->activeSelf());
+  const int exp = session.manager().GetExp();
+  EXPECT_GT(exp, 0);
+  session.RunSeconds(12);  // a plain obstacle would have grown back by now
+  EXPECT_FALSE(Named<DisruptionObject>("Plaza/Crate").currentObject->activeSelf());
+
+  session.Restart();
+  DisruptionObject& crate = Named<DisruptionObject>("Plaza/Crate");
+  EXPECT_FALSE(crate.currentObject->activeSelf());
+  EXPECT_TRUE(Named<DisruptionObject>("Plaza/Rock1").currentObject->activeSelf());
+  StandAt(Where("Plaza/Crate") + engine::Vector3(0, 0, -1.5), 0.5);
+  StandAt(Where("Plaza/Crate"), 2);
+  EXPECT_EQ(session.manager().GetExp(), exp) << "a smashed crate gives nothing again";
+}
+
+class VillageEndingTest : public VillageContentTest {
+ protected:
+  // A record at the last level with every house but the last one down and its experience there.
+  void SetUp() override {
+    session.Start();
+    engine::OrderedJson record = session.WorldJson();
+    const int houses = static_cast<int>(record["houseHp"].size());
+    for (int i = 0; i + 1 < houses; ++i) record["houseHp"][i] = 0;
+    record["houseHp"][houses - 1] = 2;
+    record["level"] = houses;
+    record["exp"] = 2000;
+    session.Stop();
+    session.folder().Write("worldData.txt", record.dump());
+    session.Start();
+  }
+  VillageCompletion& completion() { return *scene().FindObjectOfType<VillageCompletion>(); }
+  StageView& view() { return *scene().FindObjectOfType<StageView>(); }
+};
+
+TEST_F(VillageEndingTest, TheGaugeReadsFullAtTheLastLevel) {
+  EXPECT_EQ(view().textExp->text, "MAX");
+  EXPECT_FLOAT_EQ(view().sliderExp->value(), 1.0f);
+  session.manager().AddExp(5, false);
+  session.RunSeconds(2);
+  EXPECT_EQ(view().textExp->text, "MAX");
+}
+
+TEST_F(VillageEndingTest, TheLastHouseBringsTheCompletionScreenOnceAndPlayGoesOn) {
+  EXPECT_FALSE(completion().IsShowing());
+  session.areas().back()->GetHouse()->TryAttackHouse(2);
+  session.RunSeconds(completion().showDelaySeconds - 1);
+  EXPECT_FALSE(completion().IsShowing()) << "the collapse and camera shot come first";
+  session.RunSeconds(1.5);
+  ASSERT_TRUE(completion().IsShowing());
+  const std::string summary = completion().summaryText->text;
+  EXPECT_NE(summary.find("6/6"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("0/8"), std::string::npos) << summary;
+  EXPECT_EQ(session.manager().GetLevel(), 6);
+
+  completion().Dismiss();
+  EXPECT_FALSE(completion().IsShowing());
+  session.Restart();
+  session.RunSeconds(completion().showDelaySeconds + 1);
+  EXPECT_FALSE(completion().IsShowing()) << "shown once";
+}
+
+TEST_F(VillageEndingTest, AnEndingCutShortByClosingShowsAtTheNextStart) {
+  session.areas().back()->GetHouse()->TryAttackHouse(2);
+  session.RunSeconds(1.5);
+  session.Restart();
+  session.RunSeconds(1.5);
+  EXPECT_TRUE(completion().IsShowing());
+}
+
+TEST(VillageCompletionText, PlayTimeReadsAsMinutesOrHours) {
+  const std::vector<std::pair<double, std::string>> table{
+      {0, "0:00"}, {59.9, "0:59"}, {61, "1:01"}, {3599, "59:59"}, {3600, "1:00:00"}, {7384, "2:03:04"}};
+  for (const auto& [seconds, text] : table) EXPECT_EQ(VillageCompletion::FormatPlayTime(seconds), text);
+}
+
+}  // namespace
