@@ -398,6 +398,37 @@ Picture Bubble() {
   return p;
 }
 
+// A gear: a toothed wheel with a hole, white with a dark rim.
+Picture Gear() {
+  Picture p(128, 128);
+  Shape wheel = Circle({64, 64}, 40);
+  for (int i = 0; i < 8; ++i) {
+    float a = i * 3.14159265f / 4;
+    V2 out{64 + std::cos(a) * 54, 64 + std::sin(a) * 54};
+    wheel = Union(wheel, Capsule({64, 64}, out, 9));
+  }
+  Shape hole = Circle({64, 64}, 17);
+  Shape gear = [=](V2 q) { return std::max(wheel(q), -hole(q)); };
+  p.Outlined(gear, kWhite, kInk, 6);
+  return p;
+}
+
+// The goal arrow laid on the ground: a broad chevron pointing to the top of the picture.
+Picture GoalArrow() {
+  Picture p(128, 128);
+  Shape chevron = Polygon({{64, 8}, {120, 72}, {88, 72}, {88, 120}, {40, 120}, {40, 72}, {8, 72}});
+  p.Outlined(chevron, Hex(0xfff3a0), Hex(0xe08a00), 6);
+  return p;
+}
+
+// The bouncing goal marker: a fat arrow pointing down, yellow with a dark rim.
+Picture GoalMarker() {
+  Picture p(128, 160);
+  Shape arrow = Polygon({{64, 152}, {120, 88}, {88, 88}, {88, 10}, {40, 10}, {40, 88}, {8, 88}});
+  p.Outlined(arrow, Hex(0xffe14d), kInk, 7);
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -440,6 +471,9 @@ int main(int argc, char** argv) {
       {"ui/JoystickBackground", JoystickBackground},
       {"ui/JoystickHandle", JoystickHandle},
       {"ui/Panel", Panel},
+      {"ui/Gear", Gear},
+      {"guidance/Arrow", GoalArrow},
+      {"guidance/Marker", GoalMarker},
       {"ui/Circle", [] { return Disc(128, kWhite); }},
       {"ui/CircleOutline",
        [] {

@@ -9,6 +9,7 @@
 
 #include "app/autoplay_command.h"
 #include "app/headless_runner.h"
+#include "app/language_option.h"
 #include "app/run_log.h"
 #include "backend/audio/device_sound_player.h"
 #include "platform/attribution/attribution_client.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   cli.add_option("--safe-area-top", options.safeAreaTop, "simulated notch height in pixels")->check(CLI::NonNegativeNumber);
   cli.add_option("--safe-area-bottom", options.safeAreaBottom, "simulated gesture-bar height in pixels")
       ->check(CLI::NonNegativeNumber);
+  app::AddLanguageOption(cli);
   std::string collector;
   cli.add_option("--collector", collector,
                  "attribution collector address (https://..., or http:// to loopback; default: "

@@ -34,7 +34,7 @@ bool Vibrator::CheckInterval() const {
 }
 
 void Vibrator::Fire(const std::function<void(engine::VibrationDevice&)>& request) {
-  if (!CheckInterval()) return;
+  if (!allowed_ || !CheckInterval()) return;
   lastFireTime = Now();
   try {
     request(Device());

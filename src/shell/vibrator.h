@@ -31,6 +31,10 @@ class Vibrator {
   bool IosHasOldVibrator = false;
   std::function<void(const std::exception&)> OnError;
 
+  // The player's vibration switch: while off, requests do nothing (and start no interval).
+  bool allowed() const { return allowed_; }
+  void SetAllowed(bool allowed) { allowed_ = allowed; }
+
   void VibrateWeak();
   void VibrateStrong();
   void VibrateDefault();
@@ -46,6 +50,7 @@ class Vibrator {
   engine::VibrationDevice* device_;
   Clock clock_;
   bool enabled_;
+  bool allowed_ = true;
   double lastFireTime = -std::numeric_limits<double>::infinity();
 };
 

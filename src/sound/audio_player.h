@@ -115,6 +115,7 @@ class AudioPlayer {
     source.SetClip(entry.clip());
     source.SetVolume(entry.volume() * volume);
     source.SetLoop(loop);
+    source.SetBus(loop ? engine::AudioBus::Music : engine::AudioBus::Effects);
     source.SetPitch(pitch);
     source.Play();
   }

@@ -6,37 +6,15 @@
 #include <vector>
 
 #include "backend/render/screenshot.h"
+#include "backend/image_compare.h"
 #include "backend/window_fixture.h"
 #include "platform/scene/scene_loader.h"
 
 namespace backend {
 namespace {
 
-// Compares a rendered picture with a reference: the mean difference per channel and the share of
-// pixels that differ clearly must both stay small, so that driver rounding passes and a missing or
-// moved object does not.
-struct Difference {
-  double meanPerChannel = 0;
-  double clearlyDifferentShare = 0;
-};
-
-Difference Compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-  Difference result;
-  size_t pixels = a.size() / 4, different = 0;
-  double total = 0;
-  for (size_t i = 0; i < pixels; ++i) {
-    int worst = 0;
-    for (int c = 0; c < 3; ++c) {
-      int d = std::abs(int(a[i * 4 + c]) - int(b[i * 4 + c]));
-      total += d;
-      worst = std::max(worst, d);
-    }
-    if (worst > 48) ++different;
-  }
-  result.meanPerChannel = total / (pixels * 3.0);
-  result.clearlyDifferentShare = double(different) / pixels;
-  return result;
-}
+using testing::Compare;
+using testing::Difference;
 
 std::vector<unsigned char> RenderFixture(engine::Engine& engine, GameWindow& window) {
   engine::SceneLoader::LoadScene(engine, std::string(VILLAGE_FIXTURES_DIR) + "/render/golden_scene.json");
@@ -65,8 +43,8 @@ TEST(GoldenImageTest, FixtureSceneLooksAsRecorded) {
   Difference difference = Compare(rendered, expected);
   if (difference.meanPerChannel > 1.5 || difference.clearlyDifferentShare > 0.004)
     WritePng(::testing::TempDir() + "golden_scene_actual.png", width, height, rendered);
-  EXPECT_LE(difference.meanPerChannel, 1.5);
-  EXPECT_LE(difference.clearlyDifferentShare, 0.004);
+  EXPECT_LE(difference.meanPerChannel, testing::kMeanPerChannelTolerance);
+  EXPECT_LE(difference.clearlyDifferentShare, testing::kClearlyDifferentTolerance);
 }
 
 TEST(GoldenImageTest, ComparisonNoticesAMissingObject) {

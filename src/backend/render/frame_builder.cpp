@@ -13,6 +13,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/label_keep_out.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
@@ -68,6 +69,7 @@ void FrameBuilder::BuildOnce(engine::Engine& engine, DrawList& out) {
     out.cameraForward = camera->transform().forward();
     out.clearColor = camera->backgroundColor;
   }
+  keepOut_ = engine::LabelKeepOut::ActiveRects();
   engine.scene().VisitObjects([&](engine::GameObject& object) {
     if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components()) {
@@ -156,6 +158,29 @@ void FrameBuilder::AddParticles(const engine::ParticleSystem& system, DrawList& 
   }
 }
 
+// World offset that moves a camera-facing label's text off the user interface it would sit under.
+Vector3 FrameBuilder::KeepOutShift(const Vector3& anchor, float lineHeight, float depth,
+                                   const engine::Camera& camera, const DrawList& out) const {
+  if (keepOut_.empty()) return Vector3(0);
+  float minX = glyphs_.front().min.x, maxX = glyphs_.front().max.x;
+  float minY = glyphs_.front().min.y, maxY = glyphs_.front().max.y;
+  for (const PlacedGlyph& g : glyphs_) {
+    minX = std::min(minX, g.min.x);
+    maxX = std::max(maxX, g.max.x);
+    minY = std::min(minY, g.min.y);
+    maxY = std::max(maxY, g.max.y);
+  }
+  const float pixelsPerLine = lineHeight * static_cast<float>(camera.pixelHeight()) /
+                              (2 * std::tan(camera.fieldOfView * engine::math::kDeg2Rad / 2) * depth);
+  const Vector3 at = camera.WorldToScreenPoint(anchor);
+  const engine::Rect text(at.x + minX * pixelsPerLine, at.y + minY * pixelsPerLine,
+                          (maxX - minX) * pixelsPerLine, (maxY - minY) * pixelsPerLine);
+  const engine::Vector2 offset = engine::LabelKeepOut::OffsetOutOf(text, keepOut_);
+  if (offset.x == 0 && offset.y == 0) return Vector3(0);
+  const float worldPerPixel = lineHeight / pixelsPerLine;
+  return out.cameraRight * (offset.x * worldPerPixel) + out.cameraUp * (offset.y * worldPerPixel);
+}
+
 void FrameBuilder::AddLabel(const engine::TextLabel& label, const engine::Camera& camera, DrawList& out) {
   if (label.text.empty() || label.color.a <= 0) return;
   const engine::Transform& t = label.transform();
@@ -175,6 +200,7 @@ void FrameBuilder::AddLabel(const engine::TextLabel& label, const engine::Camera
   glyphs_.clear();
   font_.Layout(label.text, engine::HorizontalPlacement(label.alignment),
                engine::VerticalPlacement(label.alignment), glyphs_);
+  if (label.faceCamera && !glyphs_.empty()) anchor += KeepOutShift(anchor, lineHeight, depth, camera, out);
   for (const PlacedGlyph& g : glyphs_) {
     auto at = [&](float x, float y) { return anchor + right * (x * lineHeight) + up * (y * lineHeight); };
     TextVertex v0{at(g.min.x, g.min.y), {g.uvMin.x, g.uvMin.y}, label.color, label.outlineColor, edges};

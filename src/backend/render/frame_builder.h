@@ -9,6 +9,7 @@
 
 #include "backend/render/draw_list.h"
 #include "backend/render/font_atlas.h"
+#include "platform/ui/rect.h"
 
 namespace engine {
 class Engine;
@@ -38,6 +39,8 @@ class FrameBuilder {
   void AddSprite(const engine::SpriteRenderer& renderer, DrawList& out);
   void AddParticles(const engine::ParticleSystem& system, DrawList& out);
   void AddLabel(const engine::TextLabel& label, const engine::Camera& camera, DrawList& out);
+  engine::Vector3 KeepOutShift(const engine::Vector3& anchor, float lineHeight, float depth,
+                               const engine::Camera& camera, const DrawList& out) const;
   void AddCanvas(engine::Canvas& root, DrawList& out);
   void AddUiObject(engine::GameObject& object, DrawList& out);
   void AddImage(const engine::Image& image, DrawList& out);
@@ -50,6 +53,7 @@ class FrameBuilder {
 
   const FontAtlas& font_;
   std::vector<PlacedGlyph> glyphs_;
+  std::vector<engine::Rect> keepOut_;  // screen rectangles labels stay out of, this frame
   std::set<std::string> warnedModels_;
 };
 

@@ -33,6 +33,8 @@ class AudioSource : public Component, public AudioSourceSettings {
   void SetPitch(float pitch);
   bool loop() const { return voice_.loop(); }
   void SetLoop(bool loop);
+  AudioBus bus() const { return voice_.bus(); }
+  void SetBus(AudioBus bus) { voice_.SetBus(bus); }
 
   // Starts the clip from its beginning; a source on an inactive object or disabled does not play.
   void Play();

@@ -25,10 +25,16 @@ std::vector<VoiceState> AudioSystem::PlayingVoices() const {
   std::vector<VoiceState> playing;
   for (const AudioVoice* voice : voices_) {
     if (!voice->isPlaying()) continue;
-    playing.push_back(VoiceState{voice->id(), voice->playCount(), voice->clip(), voice->volume(),
+    const float gain = busGain(voice->bus());
+    if (gain <= 0.0f) continue;
+    playing.push_back(VoiceState{voice->id(), voice->playCount(), voice->clip(), voice->volume() * gain,
                                  voice->pitch(), voice->loop(), voice->time()});
   }
   return playing;
+}
+
+void AudioSystem::SetBusGain(AudioBus bus, float gain) {
+  busGains_[static_cast<int>(bus)] = std::clamp(gain, 0.0f, 1.0f);
 }
 
 void AudioSystem::Publish() const {

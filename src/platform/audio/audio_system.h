@@ -43,8 +43,12 @@ class AudioSystem : public EngineSystem {
   void Unregister(const AudioVoice& voice);
   int voiceCount() const { return static_cast<int>(voices_.size()); }
 
-  // The registered voices that are playing now, in registration order.
+  // The registered voices that are playing now, in registration order, each at its bus's gain; a
+  // bus at gain 0 sends nothing.
   std::vector<VoiceState> PlayingVoices() const;
+  // Gain of a whole bus, clamped to [0, 1] (the player's music and sound-effect switches).
+  void SetBusGain(AudioBus bus, float gain);
+  float busGain(AudioBus bus) const { return busGains_[static_cast<int>(bus)]; }
 
   // The mixer that renders the voices; null for none. The mixer must outlive its use here.
   void SetOutput(AudioMixer* mixer) { output_ = mixer; }
@@ -60,6 +64,7 @@ class AudioSystem : public EngineSystem {
   const AudioClock& clock_;
   std::vector<const AudioVoice*> voices_;
   AudioMixer* output_ = nullptr;
+  float busGains_[2] = {1.0f, 1.0f};
 };
 
 }  // namespace engine

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// The mix a voice belongs to: the player can silence music and effects apart.
+enum class AudioBus { Effects = 0, Music = 1 };
+
 class AudioVoice {
  public:
   explicit AudioVoice(const AudioClock& clock);
@@ -30,6 +33,8 @@ class AudioVoice {
 
   bool loop() const { return loop_; }
   void SetLoop(bool loop);
+  AudioBus bus() const { return bus_; }
+  void SetBus(AudioBus bus) { bus_ = bus; }
 
   // Starts the clip from its beginning (restarts it when already playing). Without a clip, or
   // with an empty one, nothing plays.
@@ -55,6 +60,7 @@ class AudioVoice {
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   bool loop_ = false;
+  AudioBus bus_ = AudioBus::Effects;
   bool playing_ = false;
   uint64_t playCount_ = 0;
   // Position in clip seconds at clock time `startedAt_`; advances at `pitch_` from there.

@@ -1,0 +1,76 @@
+#include "platform/ui/label_keep_out.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/ui_transform.h"
+
+namespace engine {
+
+VILLAGE_COMPONENT(LabelKeepOut, fields) {}
+
+namespace {
+
+std::vector<LabelKeepOut*>& Shown() {
+  static std::vector<LabelKeepOut*> shown;
+  return shown;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+}  // namespace
+
+void LabelKeepOut::OnEnable() {
+  if (std::find(Shown().begin(), Shown().end(), this) == Shown().end()) Shown().push_back(this);
+}
+
+void LabelKeepOut::OnDisable() {
+  std::erase(Shown(), this);
+}
+
+LabelKeepOut::~LabelKeepOut() {
+  std::erase(Shown(), this);
+}
+
+std::vector<Rect> LabelKeepOut::ActiveRects() {
+  std::vector<Rect> rects;
+  for (LabelKeepOut* area : Shown())
+    if (area->isActiveAndEnabled())
+      if (const UITransform* rect = area->gameObject().GetComponent<UITransform>())
+        rects.push_back(rect->screenRect());
+  return rects;
+}
+
+Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& rects) {
+  auto overlapped = [&](Vector2 offset) -> const Rect* {
+    const Rect moved(label.x + offset.x, label.y + offset.y, label.width, label.height);
+    for (const Rect& area : rects)
+      if (Overlap(moved, area)) return &area;
+    return nullptr;
+  };
+  auto cost = [](Vector2 offset) { return std::abs(offset.x) + std::abs(offset.y); };
+  // Moves out of one rectangle across each of its sides, then out of the next one it lands in: the
+  // smallest move that ends clear of every rectangle (rectangles side by side need two moves).
+  std::vector<Vector2> candidates{{0, 0}};
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<Vector2> from = candidates;
+    for (const Vector2& offset : from) {
+      const Rect* area = overlapped(offset);
+      if (!area) continue;
+      const Rect moved(label.x + offset.x, label.y + offset.y, label.width, label.height);
+      for (Vector2 exit : {Vector2{0, area->yMin() - moved.yMax()}, Vector2{0, area->yMax() - moved.yMin()},
+                           Vector2{area->xMin() - moved.xMax(), 0}, Vector2{area->xMax() - moved.xMin(), 0}})
+        candidates.push_back(offset + exit);
+    }
+  }
+  const Vector2* best = nullptr;
+  for (const Vector2& offset : candidates)
+    if (!overlapped(offset) && (!best || cost(offset) < cost(*best))) best = &offset;
+  return best ? *best : Vector2{0, 0};
+}
+
+}  // namespace engine

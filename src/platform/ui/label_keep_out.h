@@ -1,0 +1,26 @@
+#pragma once
+// Marks a user-interface element that labels in the 3D scene must not sit under (the top bar, the
+// inventory panel): while the element is shown, the renderer moves a label whose text would overlap
+// its screen rectangle out of it, the shortest way.
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/ui/rect.h"
+
+namespace engine {
+
+class LabelKeepOut : public Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+  ~LabelKeepOut() override;
+
+  // Screen rectangles (pixels, origin lower left) of every shown element.
+  static std::vector<Rect> ActiveRects();
+
+  // The smallest screen offset (pixels) that moves `label` clear of every rectangle; zero when it
+  // overlaps none (or no move across their sides clears it).
+  static Vector2 OffsetOutOf(const Rect& label, const std::vector<Rect>& rects);
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "settings/localized_text.h"
+
+#include "platform/log/log.h"
+#include "platform/render/text_label.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/ui_text.h"
+#include "settings/player_settings.h"
+#include "settings/text_table.h"
+
+VILLAGE_COMPONENT(LocalizedText, fields) {
+  fields.Field("key", &LocalizedText::key);
+}
+
+void LocalizedText::Awake() {
+  if (!TextTable::Packaged().Has(key))
+    engine::Log::Error("LocalizedText on " + gameObject().path() + ": no text \"" + key +
+                       "\" in the text table");
+  Refresh();
+  if (subscribed_) return;
+  const engine::Ref<LocalizedText> self(this);
+  token_ = PlayerSettings::Current().OnChanged.Add([self] {
+    if (LocalizedText* text = self.get()) text->Refresh();
+  });
+  subscribed_ = true;
+}
+
+void LocalizedText::OnDestroy() {
+  if (subscribed_) PlayerSettings::Current().OnChanged.Remove(token_);
+}
+
+void LocalizedText::Refresh() {
+  const std::string text = Tr(key);
+  if (auto* ui = gameObject().GetComponent<engine::UIText>()) ui->SetText(text);
+  if (auto* label = gameObject().GetComponent<engine::TextLabel>()) label->SetText(text);
+}
