@@ -1,0 +1,114 @@
+#include "guidance/goal_guide.h"
+
+#include <cmath>
+
+#include "guidance/player_lookup.h"
+#include "platform/loop/engine.h"
+#include "platform/loop/time.h"
+#include "platform/nav/nav_areas.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_path.h"
+#include "platform/render/camera.h"
+#include "platform/scene/field_checks.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/screen.h"
+
+VILLAGE_COMPONENT(GoalGuide, fields) {
+  fields.Field("arrow", &GoalGuide::arrow)
+      .Field("marker", &GoalGuide::marker)
+      .Field("nearDistance", &GoalGuide::nearDistance, engine::fieldchecks::Between(0, 1000))
+      .Field("screenMargin", &GoalGuide::screenMargin, engine::fieldchecks::Between(0, 0.5))
+      .Field("arrowDistance", &GoalGuide::arrowDistance, engine::fieldchecks::Between(0, 100))
+      .Field("arrowHeight", &GoalGuide::arrowHeight)
+      .Field("markerHeight", &GoalGuide::markerHeight)
+      .Field("bounceHeight", &GoalGuide::bounceHeight)
+      .Field("bounceSeconds", &GoalGuide::bounceSeconds, engine::fieldchecks::Between(0.05, 100))
+      .Field("replanSeconds", &GoalGuide::replanSeconds, engine::fieldchecks::Between(0, 100));
+}
+
+namespace {
+
+engine::Vector3 Flat(engine::Vector3 v) {
+  v.y = 0;
+  return v;
+}
+
+}  // namespace
+
+void GoalGuide::Update() {
+  engine::Transform* player = FindPlayer();
+  if (!player) {
+    Show(arrow.get(), false);
+    Show(marker.get(), false);
+    return;
+  }
+  const engine::Vector3 at = player->position();
+  const double now = engine::Time::unscaledTime();
+  if (plannedAt_ < 0 || now - plannedAt_ >= replanSeconds) {
+    plannedAt_ = now;
+    Replan(at);
+  }
+  const bool guide = goal_ && !goal_->IsAt(at) && !GoalInView(at);
+  Show(arrow.get(), guide);
+  Show(marker.get(), guide);
+  if (!guide) return;
+  PlaceArrow(at);
+  PlaceMarker();
+}
+
+void GoalGuide::Replan(const engine::Vector3& player) {
+  goal_ = planner_.Next(engine::Engine::Current().scene(), player);
+  if (!goal_) return;
+  // Along the walking path: toward its first corner that is not under the player's feet.
+  engine::NavMeshPath path;
+  engine::Vector3 toward = goal_->position;
+  if (engine::NavMesh::CalculatePath(player, goal_->position, engine::NavAreas::kAllAreas, path))
+    for (const engine::Vector3& corner : path.corners)
+      if (engine::math::Magnitude(Flat(corner - player)) > 0.5f) {
+        toward = corner;
+        break;
+      }
+  const engine::Vector3 heading = Flat(toward - player);
+  if (engine::math::Magnitude(heading) > 1e-3f) heading_ = engine::math::Normalized(heading);
+}
+
+// Near and on screen: the player sees the goal without help.
+bool GoalGuide::GoalInView(const engine::Vector3& player) const {
+  if (engine::math::Magnitude(Flat(goal_->position - player)) > nearDistance) return false;
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return true;
+  const engine::Vector3 screen = camera->WorldToScreenPoint(goal_->position);
+  const float w = static_cast<float>(engine::Screen::width()),
+              h = static_cast<float>(engine::Screen::height());
+  return screen.z > 0 && screen.x >= w * screenMargin && screen.x <= w * (1 - screenMargin) &&
+         screen.y >= h * screenMargin && screen.y <= h * (1 - screenMargin);
+}
+
+void GoalGuide::PlaceArrow(const engine::Vector3& player) {
+  engine::Transform* shown = arrow.get();
+  if (!shown) return;
+  const engine::Vector3 feet(player.x, player.y + arrowHeight, player.z);
+  // Lying on the ground (the picture's top along the heading).
+  shown->SetPositionAndRotation(feet + heading_ * arrowDistance,
+                                engine::math::LookRotation(heading_) * engine::math::Euler(90, 0, 0));
+}
+
+void GoalGuide::PlaceMarker() {
+  engine::Transform* shown = marker.get();
+  if (!shown) return;
+  const double phase =
+      std::fmod(engine::Time::unscaledTime(), static_cast<double>(bounceSeconds)) / bounceSeconds;
+  const float bounce = static_cast<float>(std::abs(std::sin(phase * engine::math::kPi))) * bounceHeight;
+  const engine::Vector3 above = goal_->position + engine::Vector3(0, markerHeight + bounce, 0);
+  // Upright, turned to the camera about the vertical axis.
+  engine::Quaternion facing{1, 0, 0, 0};
+  if (engine::Camera* camera = engine::Camera::main()) {
+    const engine::Vector3 toCamera = Flat(camera->transform().position() - above);
+    if (engine::math::Magnitude(toCamera) > 1e-3f) facing = engine::math::LookRotation(-toCamera);
+  }
+  shown->SetPositionAndRotation(above, facing);
+}
+
+void GoalGuide::Show(engine::Transform* shown, bool visible) {
+  if (shown && shown->gameObject().activeSelf() != visible) shown->gameObject().SetActive(visible);
+}

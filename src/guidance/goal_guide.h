@@ -1,0 +1,44 @@
+#pragma once
+// Shows the way to the player's next goal, as the shared goal planner sees it: an arrow on the
+// ground at the player's feet, turned along the walking path (the navigation mesh's first corner),
+// and a marker bouncing over the goal itself. Both hide while the goal is on screen and near, and
+// when the planner has nothing that can be done now (it never offers the impossible).
+#include <optional>
+
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/game_object.h"
+#include "play/goal.h"
+#include "play/goal_planner.h"
+
+class GoalGuide : public engine::Component {
+ public:
+  // Authored
+  engine::Ref<engine::Transform> arrow;
+  engine::Ref<engine::Transform> marker;
+  float nearDistance = 7;      // the goal counts as near within this horizontal distance ...
+  float screenMargin = 0.08f;  // ... and as on screen this share of the screen inside its edges
+  float arrowDistance = 1.8f;  // from the player's centre along the path
+  float arrowHeight = 0.08f;   // above the ground under the player
+  float markerHeight = 3.2f;   // above the goal
+  float bounceHeight = 0.45f;
+  float bounceSeconds = 0.8f;
+  float replanSeconds = 0.25f;
+
+  void Update() override;
+
+  const std::optional<play::Goal>& goal() const { return goal_; }
+  bool arrowShown() const { return arrow && arrow->gameObject().activeSelf(); }
+  bool markerShown() const { return marker && marker->gameObject().activeSelf(); }
+
+ private:
+  void Replan(const engine::Vector3& player);
+  bool GoalInView(const engine::Vector3& player) const;
+  void PlaceArrow(const engine::Vector3& player);
+  void PlaceMarker();
+  void Show(engine::Transform* shown, bool visible);
+
+  play::GoalPlanner planner_;
+  std::optional<play::Goal> goal_;
+  double plannedAt_ = -1;
+  engine::Vector3 heading_{0, 0, 1};
+};
