@@ -166,6 +166,19 @@ TEST_F(PlayerContactTest, HouseStrikesComeOnTheLatchAndStopOnceTheHouseIsDown) {
   EXPECT_EQ(AttackWeight(), 0) << "a strike on a house without hit points stops the work";
 }
 
+TEST_F(PlayerContactTest, AHouseOrTaskTriggerOverTheBoardLeavesThePaymentsToTheBoard) {
+  // The house and task triggers are made first, so that their contacts come before the board's.
+  Box("HouseTrigger", {0, 1, 0}, {3, 3, 3}, 0, true, Tags::kHouseTrigger)
+      .gameObject()
+      .AddComponent<House>()
+      .Initialize(10);
+  Box("Other", {0, 1, 0}, {3, 3, 3}, 0, true, "Untagged");
+  Chunk& chunk = MakeChunk(20);
+  inventory->CropHarvestLargeCallback(CropType::Coin, 10);
+  engine.RunSeconds(1.05);
+  EXPECT_GE(20 - chunk.GetCurrentPrice(), 9) << "one payment every tenth of a second";
+}
+
 TEST_F(PlayerContactTest, DisruptionObjectTouchedTwiceWithinAFifthOfASecondSmashesOnce) {
   auto& trigger = Box("Rock", {0, 1, 4}, {1, 2, 1}, 0, true, Tags::kDisruptionObject);
   auto& rock = trigger.gameObject().AddComponent<DisruptionObject>();

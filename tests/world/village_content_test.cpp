@@ -4,7 +4,9 @@
 // is bought here must survive a restart.
 #include <gtest/gtest.h>
 
+#include "animals/bear.h"
 #include "platform/scene/scene.h"
+#include "world/car.h"
 #include "platform/ui/slider.h"
 #include "resources/resources_item.h"
 #include "village/disruption_object.h"
@@ -137,6 +139,108 @@ TEST_F(VillageContentTest, TheCrateAndRocksStaySmashedAcrossRestarts) {
   StandAt(Where("Plaza/Crate") + engine::Vector3(0, 0, -1.5), 0.5);
   StandAt(Where("Plaza/Crate"), 2);
   EXPECT_EQ(session.manager().GetExp(), exp) << "a smashed crate gives nothing again";
+}
+
+// A record where the first house is down to `hp` and the level's experience is there.
+void StartWithFirstHouseAt(VillageSession& session, int hp) {
+  session.Start();
+  engine::OrderedJson record = session.WorldJson();
+  record["houseHp"][0] = hp;
+  record["exp"] = session.manager().GetCurrentLevelMaxExpSO();
+  session.Stop();
+  session.folder().Write("worldData.txt", record.dump());
+  session.Start();
+}
+
+TEST_F(VillageContentTest, ThePlayerWalkingUpToTheDoorStrikesAHouseTheBearStandsBy) {
+  StartWithFirstHouseAt(session, 2);
+  Bear& bear = *scene().FindObjectOfType<Bear>();
+  House& house = *session.areas()[0]->GetHouse();
+  session.RunSeconds(15);  // the bear has come and stands by
+  ASSERT_EQ(bear.currentState, Bear::State::Attack);
+  const engine::Vector3 door = house.transform().position() - house.transform().forward() * 6.0f;
+  player().transform().SetPosition(door + engine::Vector3(0, 0.05f, 0));
+  for (int frame = 0; frame < 60 * 4 && house.GetCurrentHp() > 0; ++frame) {
+    player().characterController->Move(house.transform().forward() * 0.06f);  // straight at the door
+    session.RunFrames(1);
+  }
+  EXPECT_EQ(house.GetCurrentHp(), 0);
+  const engine::Vector3 aside = bear.transform().position() - house.transform().position();
+  EXPECT_GT(std::abs(glm::dot(aside, house.transform().right())), 2.5f) << "the bear left the doorway";
+}
+
+TEST_F(VillageContentTest, TheDrawnStrikeZoneIsWhereStrikesReach) {
+  StartWithFirstHouseAt(session, 10);
+  House& house = *session.areas()[0]->GetHouse();
+  const engine::Vector3 front = scene().Find("Stage/Area1/Unlocked/House/Standing/StrikeZone/Front")->transform().position();
+  // Just inside the drawn line the player's body overlaps it and strikes land; a body's width
+  // further out nothing happens.
+  const float reach = player().characterController->radius;
+  const std::vector<std::pair<float, bool>> table{{reach - 0.15f, true}, {reach + 0.25f, false}};
+  for (const auto& [out, strikes] : table) {
+    const int before = house.GetCurrentHp();
+    StandAt(front - house.transform().forward() * out + engine::Vector3(0, 0.05f, 0), 3);
+    EXPECT_EQ(house.GetCurrentHp() < before, strikes) << out;
+  }
+}
+
+TEST_F(VillageContentTest, WallsStopThePlayerExceptAtTheGapWhereThePathCrosses) {
+  // Area1's back wall at z = -6, its gap in the middle.
+  struct Walk {
+    float x;
+    bool through;
+  };
+  for (const Walk walk : {Walk{0, true}, Walk{-3.5f, false}, Walk{4, false}}) {
+    player().transform().SetPosition({walk.x, 0.05f, -8.5f});
+    session.RunFrames(2);
+    for (int frame = 0; frame < 90; ++frame) {
+      player().characterController->Move({0, 0, 0.08f});
+      session.RunFrames(1);
+    }
+    const engine::Vector3 at = player().transform().position();
+    EXPECT_EQ(at.z > -5.5f, walk.through) << walk.x;
+    EXPECT_LT(at.y, 0.5f) << "never on top of the wall";
+  }
+}
+
+TEST_F(VillageContentTest, AfterTheHouseFallsOnlyTheBoardPaysThere) {
+  StartWithFirstHouseAt(session, 2);
+  House& house = *session.areas()[0]->GetHouse();
+  house.TryAttackHouse(2);
+  session.RunSeconds(12);
+  CraftTask& craft = *session.areas()[0]->craftTask;
+  ASSERT_TRUE(craft.model->activeSelf());
+  EXPECT_FALSE(scene().Find("Stage/Area1/Unlocked/House/Standing")->activeInHierarchy())
+      << "the strike zone went with the house";
+  session.Give(craft.cropType, 4);
+  StandAt(scene().Find("Stage/Area1/Unlocked/Craft/Model/PriceBoard")->transform().position() +
+              engine::Vector3(0, 0.05f, 0),
+          1);
+  EXPECT_EQ(craft.GetCurrentResource(), craft.steps[0].initialResource - 4);
+}
+
+TEST_F(VillageContentTest, TheLandsEdgeHoldsThePlayer) {
+  for (const engine::Vector3 push : {engine::Vector3(0, 0, -0.1f), engine::Vector3(0.1f, 0, 0)}) {
+    player().transform().SetPosition({0, 0.05f, -21});
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+      player().characterController->Move(push);
+      session.RunFrames(1);
+    }
+    const engine::Vector3 at = player().transform().position();
+    EXPECT_GT(at.z, -34) << "south";
+    EXPECT_LT(at.x, 46) << "east";
+    EXPECT_GT(at.y, -1) << "on the land";
+  }
+}
+
+TEST_F(VillageContentTest, TheCarWaitsForThePlayerOnTheRoad) {
+  Car& car = *scene().FindObjectOfType<Car>();
+  StandAt({-12, 0.05f, -21}, 0.1);
+  for (int second = 0; second < 8; ++second) {
+    session.RunSeconds(1);
+    EXPECT_LT(car.car->position().x, -12 - 1.2f) << "never through the player";
+  }
+  EXPECT_TRUE(car.IsWaiting());
 }
 
 class VillageEndingTest : public VillageContentTest {
