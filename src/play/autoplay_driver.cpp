@@ -63,6 +63,9 @@ void AutoplayDriver::Take(Goal goal, double now) {
   if (onGoal) onGoal("take", *goal_);
   ++goalsTaken_;
   goalStucks_ = 0;
+  effect_.reset();
+  spot_.reset();
+  spotsTried_ = 0;
   pathTime_ = kNever;
   watching_ = false;
 }
@@ -77,6 +80,7 @@ void AutoplayDriver::Think(const Situation& situation, double now) {
     else if (!StillWorthIt(*goal_, situation))
       Drop("done");
   }
+  if (goal_) WatchForEffect(situation, *at, now);
   const Goal* best = nullptr;
   for (const Goal& candidate : candidates)
     if (!IsShunned(candidate, now)) {
@@ -96,12 +100,13 @@ void AutoplayDriver::Think(const Situation& situation, double now) {
 
 void AutoplayDriver::PlanPath(const engine::Vector3& from, double now) {
   pathTime_ = now;
-  pathGoal_ = goal_->position;
+  const engine::Vector3 target = WalkTarget();
+  pathGoal_ = target;
   corner_ = 1;
-  if (!engine::NavMesh::CalculatePath(from, goal_->position, engine::NavMesh::AllAreas, path_) ||
+  if (!engine::NavMesh::CalculatePath(from, target, engine::NavMesh::AllAreas, path_) ||
       path_.status == engine::NavMeshPathStatus::PathInvalid || path_.corners.empty()) {
     // No mesh here: head straight for it.
-    path_.corners = {from, goal_->position};
+    path_.corners = {from, target};
     return;
   }
   if (path_.status == engine::NavMeshPathStatus::PathPartial) {
@@ -110,14 +115,14 @@ void AutoplayDriver::PlanPath(const engine::Vector3& from, double now) {
       // The mesh knows no way in; a person would try the straight line. Should that fail as well,
       // the stuck watch gives the goal up.
       ++unreachable_;
-      path_.corners = {from, goal_->position};
+      path_.corners = {from, target};
     }
   }
 }
 
 engine::Vector2 AutoplayDriver::Heading(const engine::Vector3& from) {
   while (corner_ < path_.corners.size() && Flat(from, path_.corners[corner_]) < kCornerReached) ++corner_;
-  const engine::Vector3 toward = corner_ < path_.corners.size() ? path_.corners[corner_] : goal_->position;
+  const engine::Vector3 toward = corner_ < path_.corners.size() ? path_.corners[corner_] : WalkTarget();
   engine::Vector2 heading(toward.x - from.x, toward.z - from.z);
   const float length = glm::length(heading);
   if (length < 0.05f) return engine::Vector2(0);
@@ -155,6 +160,78 @@ void AutoplayDriver::WatchForStuck(const engine::Vector3& at, bool steering, dou
   pathTime_ = kNever;
 }
 
+bool AutoplayDriver::Arrived(const engine::Vector3& at) const {
+  if (spot_) return Flat(at, *spot_) <= 0.3f;
+  return goal_->IsAt(at);
+}
+
+namespace {
+
+// What a goal's effect is measured by, larger being better; none for goals done by walking onto them.
+std::optional<float> EffectMeasure(const Goal& goal, const Situation& situation) {
+  auto find = [&](const auto& spots) -> decltype(&spots.front()) {
+    for (const auto& spot : spots)
+      if (spot.target == goal.target) return &spot;
+    return nullptr;
+  };
+  switch (goal.kind) {
+    case GoalKind::PayBoard:
+      if (const BoardSpot* board = find(situation.boards)) return -static_cast<float>(board->price);
+      return std::nullopt;
+    case GoalKind::FillCircle:
+    case GoalKind::Harvest:
+      if (const CircleSpot* circle = find(situation.circles)) return circle->fill;
+      return std::nullopt;
+    case GoalKind::StrikeHouse:
+      if (const HouseSpot* house = find(situation.houses)) return -static_cast<float>(house->hp);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool Paused(const Goal& goal, const Situation& situation) {
+  for (const BoardSpot& board : situation.boards)
+    if (board.target == goal.target) return board.paused;
+  return false;
+}
+
+// The spots of a zone tried in turn: its centre, then toward each corner.
+engine::Vector3 SpotOf(const Goal& goal, int index) {
+  if (!goal.hasZone || index == 0) return goal.position;
+  const engine::Vector3 half = goal.zone.extents() * 0.55f;
+  const float signX = (index == 1 || index == 4) ? 1.0f : -1.0f;
+  const float signZ = (index <= 2) ? 1.0f : -1.0f;
+  return {goal.zone.center().x + signX * half.x, goal.position.y, goal.zone.center().z + signZ * half.z};
+}
+
+}  // namespace
+
+void AutoplayDriver::WatchForEffect(const Situation& situation, const engine::Vector3& at, double now) {
+  const std::optional<float> measure = EffectMeasure(*goal_, situation);
+  if (!measure || !Arrived(at) || Paused(*goal_, situation)) {
+    effect_ = measure;
+    effectSince_ = now;
+    return;
+  }
+  if (!effect_ || *measure > *effect_) {
+    effect_ = measure;
+    effectSince_ = now;
+    return;
+  }
+  const double patience = goal_->kind == GoalKind::StrikeHouse ? kNoStrikeSeconds : kNoEffectSeconds;
+  if (now - effectSince_ < patience) return;
+  if (++spotsTried_ >= kSpotsToTry) {
+    Shun(*goal_, now);
+    Drop("no effect");
+    return;
+  }
+  ++spotChanges_;
+  spot_ = SpotOf(*goal_, spotsTried_);
+  effectSince_ = now;
+  pathTime_ = kNever;
+}
+
 void AutoplayDriver::Steer(double now) {
   const std::optional<engine::Vector3> at = PlayerPosition();
   if (!at || !goal_) {
@@ -167,12 +244,12 @@ void AutoplayDriver::Steer(double now) {
     return;
   }
   engine::Vector2 heading(0);
-  if (goal_->IsAt(*at)) {
+  if (Arrived(*at)) {
     if (WalkOnto(goal_->kind) && Flat(*at, goal_->position) > 0.2f) {
       heading = glm::normalize(engine::Vector2(goal_->position.x - at->x, goal_->position.z - at->z));
     }
   } else {
-    if (now - pathTime_ >= kRepathSeconds || Flat(pathGoal_, goal_->position) > 1.0f) PlanPath(*at, now);
+    if (now - pathTime_ >= kRepathSeconds || Flat(pathGoal_, WalkTarget()) > 1.0f) PlanPath(*at, now);
     if (goal_) heading = Heading(*at);
   }
   if (goal_) WatchForStuck(*at, heading != engine::Vector2(0), now);

@@ -36,6 +36,7 @@ class AutoplayDriver {
   int goalsTaken() const { return goalsTaken_; }
   int stuckCount() const { return stucks_; }
   int unreachableCount() const { return unreachable_; }
+  int spotChanges() const { return spotChanges_; }
   // Where the player stands, or nowhere (no player in the scene).
   std::optional<engine::Vector3> PlayerPosition();
 
@@ -46,6 +47,11 @@ class AutoplayDriver {
   static constexpr int kStucksBeforeGivingUp = 4;
   static constexpr double kShunSeconds = 20;
   static constexpr float kCornerReached = 0.35f;
+  // Standing in a goal's zone this long with no effect (no payment, fill or strike), the driver tries
+  // another spot of the zone (another trigger may be taking the payments); after every spot, it gives up.
+  static constexpr double kNoEffectSeconds = 2.0;
+  static constexpr double kNoStrikeSeconds = 6.0;
+  static constexpr int kSpotsToTry = 5;
 
  private:
   struct Shunned {
@@ -61,6 +67,10 @@ class AutoplayDriver {
   void PlanPath(const engine::Vector3& from, double now);
   engine::Vector2 Heading(const engine::Vector3& from);
   void WatchForStuck(const engine::Vector3& at, bool steering, double now);
+  void WatchForEffect(const Situation& situation, const engine::Vector3& at, double now);
+  // Where to walk: the chosen spot of the zone, else the goal's centre.
+  engine::Vector3 WalkTarget() const { return spot_ ? *spot_ : goal_->position; }
+  bool Arrived(const engine::Vector3& at) const;
 
   engine::Engine& engine_;
   engine::Ref<Player> player_;
@@ -79,7 +89,12 @@ class AutoplayDriver {
   int goalStucks_ = 0;
   double sidestepUntil_ = -1;
   engine::Vector2 sidestep_{0};
-  int goalsTaken_ = 0, stucks_ = 0, unreachable_ = 0;
+  // Effect watch: the goal's measure (price, fill, hit points) and when it last improved.
+  std::optional<float> effect_;
+  double effectSince_ = 0;
+  std::optional<engine::Vector3> spot_;
+  int spotsTried_ = 0;
+  int goalsTaken_ = 0, stucks_ = 0, unreachable_ = 0, spotChanges_ = 0;
 };
 
 }  // namespace play

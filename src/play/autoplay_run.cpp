@@ -14,9 +14,8 @@ void AutoplayRun::BeforeFrame() {
   }
   if (engine_.clock().frameCount % kThinkEveryFrames == 0) {
     situation_ = SituationReader::Read(engine_.scene());
-    const VillageCounts counts = VillageCounts::Read(engine_.scene());
-    tracker_.Observe(situation_, counts, now);
-    if (counts.Complete()) {
+    tracker_.Observe(situation_, driver_.PlayerPosition().value_or(engine::Vector3(0)), now);
+    if (situation_.village.Complete()) {
       completedAt_ = now;
       endTime_ = now;
       tracker_.Finish(now);
@@ -46,6 +45,7 @@ AutoplayReport AutoplayRun::Report(std::uint32_t seed) const {
   report.goals = driver_.goalsTaken();
   report.stucks = driver_.stuckCount();
   report.unreachable = driver_.unreachableCount();
+  report.spotChanges = driver_.spotChanges();
   return report;
 }
 
@@ -76,7 +76,8 @@ engine::Json AutoplayReport::ToJson() const {
           {"housesTotal", counts.housesTotal},
           {"goals", goals},
           {"stucks", stucks},
-          {"unreachable", unreachable}};
+          {"unreachable", unreachable},
+          {"spotChanges", spotChanges}};
 }
 
 namespace {

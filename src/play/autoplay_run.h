@@ -24,7 +24,7 @@ struct AutoplayReport {
   int level = 0;
   std::vector<LevelMark> levels;
   VillageCounts counts;
-  int goals = 0, stucks = 0, unreachable = 0;
+  int goals = 0, stucks = 0, unreachable = 0, spotChanges = 0;
 
   engine::Json ToJson() const;
   // The per-level table and a closing line, for people.

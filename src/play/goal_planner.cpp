@@ -45,7 +45,7 @@ std::vector<Want> Wants(const Situation& situation) {
   std::vector<Want> wants;
   for (const BoardSpot& board : situation.boards) {
     const int missing = board.price - board.held;
-    if (board.price <= 0 || missing <= 0) continue;
+    if (board.price <= 0 || missing <= 0 || !board.gathered) continue;
     auto same = std::find_if(wants.begin(), wants.end(), [&](const Want& w) { return w.resource == board.resource; });
     if (same == wants.end())
       wants.push_back({board.resource, missing, &board});

@@ -1,53 +1,53 @@
 #include "play/progress_tracker.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "world/chunk.h"
-#include "world/craft_task.h"
-#include "world/house.h"
-#include "world/purchase_animal.h"
 
 namespace play {
 
-VillageCounts VillageCounts::Read(const engine::Scene& scene) {
-  VillageCounts counts;
-  scene.VisitObjects([&](engine::GameObject& object) {
-    for (const Chunk* chunk : object.GetComponents<Chunk>()) {
-      ++counts.chunksTotal;
-      counts.chunks += chunk->IsUnlocked();
-    }
-    for (const CraftTask* craft : object.GetComponents<CraftTask>()) {
-      ++counts.craftsTotal;
-      counts.crafts += craft->GetCurrentStep() >= craft->StepCount();
-    }
-    for (const PurchaseAnimal* pen : object.GetComponents<PurchaseAnimal>()) {
-      ++counts.pensTotal;
-      counts.pens += pen->IsUnlocked();
-    }
-    for (const House* house : object.GetComponents<House>()) {
-      ++counts.housesTotal;
-      counts.houses += house->GetCurrentHp() <= 0;
-      counts.housesHp += std::max(0, house->GetCurrentHp());
-    }
-  });
-  return counts;
+namespace {
+
+// Standing in the zone, with a little slack for the player's own size.
+bool InZone(const Zone& zone, const engine::Vector3& point) {
+  constexpr float kSlack = 0.6f;
+  if (zone.hasBox && point.x >= zone.box.min.x - kSlack && point.x <= zone.box.max.x + kSlack &&
+      point.z >= zone.box.min.z - kSlack && point.z <= zone.box.max.z + kSlack)
+    return true;
+  return std::hypot(point.x - zone.position.x, point.z - zone.position.z) <= zone.reach + kSlack;
 }
 
-ProgressTracker::Signals ProgressTracker::SignalsOf(const Situation& situation, const VillageCounts& counts) {
-  Signals signals;
-  signals.carried = situation.carried;
-  signals.exp = situation.exp;
-  signals.housesHp = counts.housesHp;
-  for (const BoardSpot& board : situation.boards) signals.prices += board.price;
-  for (const CircleSpot& circle : situation.circles) signals.fill += circle.fill;
-  return signals;
+template <class Spot>
+const Spot* Find(const std::vector<Spot>& spots, const engine::Ref<engine::GameObject>& target) {
+  for (const Spot& spot : spots)
+    if (spot.target == target) return &spot;
+  return nullptr;
 }
 
-bool ProgressTracker::Progressed(const Signals& before, const Signals& now) {
-  // Carried amounts move with pick-ups (up) and payments (down); a pen paid from a counter shows as
-  // a lower price.
-  return now.carried != before.carried || now.exp > before.exp || now.housesHp < before.housesHp ||
-         now.prices < before.prices || now.fill > before.fill;
+}  // namespace
+
+bool ProgressTracker::Progressed(const Situation& before, const Situation& now, const engine::Vector3& player) {
+  // Pick-ups raise what is carried, payments lower it.
+  if (now.carried != before.carried) return true;
+  for (const HouseSpot& house : before.houses) {
+    if (!InZone(house.zone, player)) continue;
+    const HouseSpot* later = Find(now.houses, house.target);
+    if (!later || later->hp < house.hp) return true;
+  }
+  for (const CircleSpot& circle : before.circles) {
+    if (!InZone(circle.zone, player)) continue;
+    const CircleSpot* later = Find(now.circles, circle.target);
+    if (!later || later->fill > circle.fill) return true;
+  }
+  for (const ObstacleSpot& obstacle : before.obstacles)
+    if (InZone(obstacle.zone, player) && !Find(now.obstacles, obstacle.target)) return true;
+  // Boards paid from a counter rather than from the inventory.
+  for (const BoardSpot& board : before.boards) {
+    if (board.gathered || !InZone(board.zone, player)) continue;
+    const BoardSpot* later = Find(now.boards, board.target);
+    if (!later || later->price < board.price) return true;
+  }
+  return false;
 }
 
 void ProgressTracker::CloseStretch(double now) {
@@ -61,18 +61,18 @@ void ProgressTracker::CloseStretch(double now) {
   lastProgress_ = now;
 }
 
-void ProgressTracker::Observe(const Situation& situation, const VillageCounts& counts, double now) {
-  const Signals signals = SignalsOf(situation, counts);
+void ProgressTracker::Observe(const Situation& situation, const engine::Vector3& player, double now) {
+  const VillageCounts& counts = situation.village;
   counts_ = counts;
   if (!started_) {
     started_ = true;
-    last_ = signals;
+    last_ = situation;
     level_ = situation.level;
     lastProgress_ = now;
     return;
   }
-  if (Progressed(last_, signals)) CloseStretch(now);
-  last_ = signals;
+  if (Progressed(last_, situation, player)) CloseStretch(now);
+  last_ = situation;
   if (level_ < 1) level_ = situation.level;  // the world manager had not started yet
   if (situation.level > level_) {
     level_ = situation.level;

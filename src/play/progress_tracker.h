@@ -1,28 +1,11 @@
 #pragma once
 // Measures a play-through: when each level was reached, how much of the village is bought, and how
 // long the player went without progress (no payment, strike, pick-up, circle fill or experience).
-#include <array>
 #include <vector>
 
-#include "platform/scene/scene.h"
 #include "play/situation.h"
 
 namespace play {
-
-// How much of the village is done, counted over every board and house, shown or not.
-struct VillageCounts {
-  int chunks = 0, chunksTotal = 0;
-  int crafts = 0, craftsTotal = 0;
-  int pens = 0, pensTotal = 0;
-  int houses = 0, housesTotal = 0;  // destroyed
-  int housesHp = 0;                 // hit points left over all houses
-
-  static VillageCounts Read(const engine::Scene& scene);
-  bool Complete() const {
-    return chunks == chunksTotal && crafts == craftsTotal && pens == pensTotal && houses == housesTotal &&
-           housesTotal > 0;
-  }
-};
 
 struct LevelMark {
   int level = 0;
@@ -37,8 +20,9 @@ class ProgressTracker {
   // A stretch without progress counts as idle time once it lasts this long.
   static constexpr double kIdleGrace = 2.0;
 
-  // One observation at game time `now`.
-  void Observe(const Situation& situation, const VillageCounts& counts, double now);
+  // One observation at game time `now`, the player standing at `player`. Only the player's own deeds
+  // count: the bear striking a house or a racoon filling a circle is no progress of the player's.
+  void Observe(const Situation& situation, const engine::Vector3& player, double now);
   // Closes the stretch still open at the end of the run.
   void Finish(double now);
 
@@ -48,20 +32,14 @@ class ProgressTracker {
   double lastProgress() const { return lastProgress_; }
   const VillageCounts& counts() const { return counts_; }
 
+  // Whether the player, at `player`, made progress between the two situations.
+  static bool Progressed(const Situation& before, const Situation& now, const engine::Vector3& player);
+
  private:
-  struct Signals {
-    std::array<int, kResourceKinds> carried{};
-    int exp = 0;
-    int housesHp = 0;
-    int prices = 0;
-    float fill = 0;
-  };
-  static Signals SignalsOf(const Situation& situation, const VillageCounts& counts);
-  static bool Progressed(const Signals& before, const Signals& now);
   void CloseStretch(double now);
 
   bool started_ = false;
-  Signals last_;
+  Situation last_;
   VillageCounts counts_;
   int level_ = 0;
   double lastProgress_ = 0;

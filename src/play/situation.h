@@ -34,6 +34,7 @@ struct BoardSpot {
   int price = 0;       // units still owed (the current step's, for a craft)
   int held = 0;        // units of `resource` the payer can give now
   bool paused = false; // refuses payments for a moment (a craft between steps)
+  bool gathered = true; // paid from what the player carries (so gathering helps), not from a counter
 };
 
 struct HouseSpot {
@@ -67,6 +68,20 @@ struct ObstacleSpot {
   engine::Ref<engine::GameObject> target;
 };
 
+// How much of the village is done, counted over every board and house, shown or not.
+struct VillageCounts {
+  int chunks = 0, chunksTotal = 0;
+  int crafts = 0, craftsTotal = 0;
+  int pens = 0, pensTotal = 0;
+  int houses = 0, housesTotal = 0;  // destroyed
+  int housesHp = 0;                 // hit points left over all houses
+
+  bool Complete() const {
+    return chunks == chunksTotal && crafts == craftsTotal && pens == pensTotal && houses == housesTotal &&
+           housesTotal > 0;
+  }
+};
+
 struct Situation {
   std::array<int, kResourceKinds> carried{};  // inventory per resource kind
   int level = 1;
@@ -77,6 +92,7 @@ struct Situation {
   std::vector<CircleSpot> circles;
   std::vector<PickupSpot> pickups;
   std::vector<ObstacleSpot> obstacles;
+  VillageCounts village;
 
   int Carried(CropType kind) const;
   bool ExperienceFull() const { return levelMaxExp > 0 && exp >= levelMaxExp; }

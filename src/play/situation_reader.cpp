@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 
 #include "platform/physics/collider.h"
 #include "platform/scene/transform.h"
@@ -42,20 +43,6 @@ const engine::GameObject* ObjectOf(const engine::Transform* transform) {
   return transform ? &transform->gameObject() : nullptr;
 }
 
-// Who spills what when their circle completes.
-void NoteYields(const engine::GameObject& object, std::map<const SubTask*, Yield>& yields) {
-  if (const Farm* farm = object.GetComponent<Farm>(); farm && farm->subTask)
-    yields[farm->subTask.get()] = {PrefabResource(farm->resourcesPrefab.get()), static_cast<int>(farm->max), true};
-  if (const BBQ* bbq = object.GetComponent<BBQ>(); bbq && bbq->subTask)
-    yields[bbq->subTask.get()] = {PrefabResource(bbq->meatPrefab.get()), 2, false};
-  if (const TrashBox* box = object.GetComponent<TrashBox>(); box && box->subTask)
-    yields[box->subTask.get()] = {PrefabResource(ObjectOf(box->resourcesPrefab.get())), static_cast<int>(box->max),
-                                  false};
-  if (const PersonReaction* person = object.GetComponent<PersonReaction>(); person && person->subTask)
-    yields[person->subTask.get()] = {PrefabResource(person->resourcesPrefab.get()), static_cast<int>(person->max),
-                                     false};
-}
-
 // "Area3 house": the name of the area the object belongs to, else the object's own name.
 std::string AreaNamed(const engine::GameObject& object, const char* what) {
   if (const Area* area = object.GetComponentInParent<Area>(true)) return area->gameObject().name + what;
@@ -64,7 +51,167 @@ std::string AreaNamed(const engine::GameObject& object, const char* what) {
 
 bool Shown(const engine::Ref<engine::GameObject>& part) { return part && part->activeInHierarchy(); }
 
+// One pass over every component of the scene, sorted by exact type (no casts per kind).
+class Pass {
+ public:
+  explicit Pass(Situation& situation) : situation_(situation) {}
+
+  void Visit(const engine::GameObject& object) {
+    const bool active = object.activeInHierarchy();
+    for (const auto& owned : object.components()) {
+      const engine::Component* component = owned.get();
+      if (!component || component->destroyRequested()) continue;
+      const std::type_info& type = typeid(*component);
+      if (type == typeid(Chunk)) OnChunk(object, static_cast<const Chunk&>(*component), active);
+      else if (type == typeid(CraftTask)) OnCraft(object, static_cast<const CraftTask&>(*component), active);
+      else if (type == typeid(PurchaseAnimal)) OnPen(object, static_cast<const PurchaseAnimal&>(*component), active);
+      else if (type == typeid(House)) OnHouse(object, static_cast<const House&>(*component), active);
+      else if (!active) continue;
+      else if (type == typeid(SubTask)) OnTask(static_cast<const SubTask&>(*component));
+      else if (type == typeid(ResourcesItem)) OnItem(object, static_cast<const ResourcesItem&>(*component));
+      else if (type == typeid(Money)) OnMoney(object, static_cast<const Money&>(*component));
+      else if (type == typeid(DisruptionObject)) OnObstacle(object, static_cast<const DisruptionObject&>(*component));
+      else if (type == typeid(Farm)) OnFarm(static_cast<const Farm&>(*component));
+      else if (type == typeid(BBQ)) OnBbq(static_cast<const BBQ&>(*component));
+      else if (type == typeid(TrashBox)) OnTrashBox(static_cast<const TrashBox&>(*component));
+      else if (type == typeid(PersonReaction)) OnPerson(static_cast<const PersonReaction&>(*component));
+    }
+  }
+
+  // Circles last: their yields are known once every producer was seen.
+  void Finish() {
+    for (const SubTask* task : tasks_) {
+      CircleSpot circle;
+      const engine::GameObject& object = task->gameObject();
+      const engine::Transform* parent = object.transform().parent();
+      circle.name = parent ? parent->gameObject().name : object.name;
+      circle.zone = SituationReader::ZoneOf(object, "TaskTrigger", 1);
+      circle.target.Reset(const_cast<engine::GameObject*>(&object));
+      circle.fill = task->fillAmout;
+      if (auto found = yields_.find(task); found != yields_.end()) {
+        circle.yields = found->second.resource;
+        circle.yieldCount = found->second.count;
+        circle.cropPatch = found->second.cropPatch;
+      }
+      situation_.circles.push_back(std::move(circle));
+    }
+  }
+
+ private:
+  BoardSpot Board(const engine::GameObject& object, BoardSpot::Kind kind, std::string name, const char* tag,
+                  CropType resource, int price) {
+    BoardSpot board;
+    board.kind = kind;
+    board.name = std::move(name);
+    board.zone = SituationReader::ZoneOf(object, tag, 1.5f);
+    board.target.Reset(const_cast<engine::GameObject*>(&object));
+    board.resource = resource;
+    board.price = price;
+    board.held = situation_.Carried(resource);
+    return board;
+  }
+
+  void OnChunk(const engine::GameObject& object, const Chunk& chunk, bool active) {
+    ++situation_.village.chunksTotal;
+    situation_.village.chunks += chunk.IsUnlocked();
+    if (!active || chunk.IsUnlocked() || chunk.GetCurrentPrice() <= 0) return;
+    situation_.boards.push_back(Board(object, BoardSpot::Kind::Chunk, object.name, "ChunkTrigger", chunk.cropType,
+                                      chunk.GetCurrentPrice()));
+  }
+
+  void OnCraft(const engine::GameObject& object, const CraftTask& craft, bool active) {
+    const bool finished = craft.GetCurrentStep() >= craft.StepCount();
+    ++situation_.village.craftsTotal;
+    situation_.village.crafts += finished;
+    if (!active || finished || !Shown(craft.model)) return;
+    BoardSpot board = Board(object, BoardSpot::Kind::Craft, AreaNamed(object, " rebuild"), "CraftTrigger",
+                            craft.cropType, craft.GetCurrentResource());
+    board.paused = craft.GetLock();
+    situation_.boards.push_back(std::move(board));
+  }
+
+  void OnPen(const engine::GameObject& object, const PurchaseAnimal& pen, bool active) {
+    ++situation_.village.pensTotal;
+    situation_.village.pens += pen.IsUnlocked();
+    if (!active || pen.IsUnlocked() || pen.GetCurrentPrice() <= 0) return;
+    BoardSpot board =
+        Board(object, BoardSpot::Kind::Pen, object.name, "AnimalTrigger", CropType::Coin, pen.GetCurrentPrice());
+    // Paid from the world's coin counter, which gathering does not fill.
+    board.held = WorldManager::Instance ? WorldManager::Instance->GetCoins() : 0;
+    board.gathered = false;
+    situation_.boards.push_back(std::move(board));
+  }
+
+  void OnHouse(const engine::GameObject& object, const House& house, bool active) {
+    const int hp = house.GetCurrentHp();
+    ++situation_.village.housesTotal;
+    situation_.village.houses += hp <= 0;
+    situation_.village.housesHp += std::max(0, hp);
+    if (!active || hp <= 0) return;
+    HouseSpot spot;
+    spot.name = AreaNamed(object, " house");
+    spot.zone = SituationReader::ZoneOf(object, "HouseTrigger", 3);
+    spot.target.Reset(const_cast<engine::GameObject*>(&object));
+    spot.hp = hp;
+    spot.guarded = hp <= 3 && situation_.exp < situation_.levelMaxExp;
+    situation_.houses.push_back(std::move(spot));
+  }
+
+  void OnTask(const SubTask& task) {
+    if (!task.isComplete && Shown(task.taskElements)) tasks_.push_back(&task);
+  }
+
+  void OnItem(const engine::GameObject& object, const ResourcesItem& item) {
+    if (item.isGetting || !item.enabled()) return;
+    const int amount = item.isLargeAmount ? std::max(1, static_cast<int>(item.amount)) : 1;
+    situation_.pickups.push_back({object.transform().position(),
+                                  engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&object)),
+                                  item.currentCropType, amount});
+  }
+
+  void OnMoney(const engine::GameObject& object, const Money& money) {
+    if (money.isGetting || !money.enabled()) return;
+    situation_.pickups.push_back({object.transform().position(),
+                                  engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&object)),
+                                  money.currentCropType, 1});
+  }
+
+  void OnObstacle(const engine::GameObject& object, const DisruptionObject& obstacle) {
+    if (!obstacle.isEnabled || !Shown(obstacle.currentObject)) return;
+    ObstacleSpot spot;
+    spot.name = object.name;
+    spot.zone = SituationReader::ZoneOf(object, "DisruptionObject", 1);
+    spot.zone.reach = std::max(spot.zone.reach, 1.0f);
+    spot.target.Reset(const_cast<engine::GameObject*>(&object));
+    situation_.obstacles.push_back(std::move(spot));
+  }
+
+  // Who spills what when their circle completes.
+  void OnFarm(const Farm& farm) {
+    if (farm.subTask)
+      yields_[farm.subTask.get()] = {PrefabResource(farm.resourcesPrefab.get()), static_cast<int>(farm.max), true};
+  }
+  void OnBbq(const BBQ& bbq) {
+    if (bbq.subTask) yields_[bbq.subTask.get()] = {PrefabResource(bbq.meatPrefab.get()), 2, false};
+  }
+  void OnTrashBox(const TrashBox& box) {
+    if (box.subTask)
+      yields_[box.subTask.get()] = {PrefabResource(ObjectOf(box.resourcesPrefab.get())), static_cast<int>(box.max),
+                                    false};
+  }
+  void OnPerson(const PersonReaction& person) {
+    if (person.subTask)
+      yields_[person.subTask.get()] = {PrefabResource(person.resourcesPrefab.get()), static_cast<int>(person.max),
+                                       false};
+  }
+
+  Situation& situation_;
+  std::map<const SubTask*, Yield> yields_;
+  std::vector<const SubTask*> tasks_;
+};
+
 }  // namespace
+
 
 Zone SituationReader::ZoneOfCollider(const engine::Collider& collider) {
   const engine::Bounds box = collider.bounds();
@@ -90,105 +237,15 @@ Situation SituationReader::Read(const engine::Scene& scene) {
   const InventoryManager* inventory = InventoryManager::Instance.get();
   for (int kind = 0; kind < kResourceKinds; ++kind)
     situation.carried[kind] = inventory ? inventory->GetResourcesAmount(static_cast<CropType>(kind)) : 0;
-  const WorldManager* world = WorldManager::Instance.get();
-  if (world) {
+  if (const WorldManager* world = WorldManager::Instance.get()) {
     situation.level = world->GetLevel();
     situation.exp = world->GetExp();
     const bool hasRow = world->GetLevel() >= 1 && world->GetLevel() <= world->GetExpListCount();
     situation.levelMaxExp = hasRow ? world->GetCurrentLevelMaxExpSO() : 0;
   }
-  const int coinCounter = world ? world->GetCoins() : 0;
-
-  std::map<const SubTask*, Yield> yields;
-  std::vector<const SubTask*> tasks;
-  scene.VisitObjects([&](engine::GameObject& object) {
-    if (!object.activeInHierarchy()) return;
-    NoteYields(object, yields);
-    if (const Chunk* chunk = object.GetComponent<Chunk>(); chunk && !chunk->IsUnlocked() && chunk->GetCurrentPrice() > 0) {
-      BoardSpot board;
-      board.kind = BoardSpot::Kind::Chunk;
-      board.name = object.name;
-      board.zone = ZoneOf(object, "ChunkTrigger", 1.5f);
-      board.target.Reset(&object);
-      board.resource = chunk->cropType;
-      board.price = chunk->GetCurrentPrice();
-      board.held = situation.Carried(chunk->cropType);
-      situation.boards.push_back(std::move(board));
-    }
-    if (const CraftTask* craft = object.GetComponent<CraftTask>();
-        craft && Shown(craft->model) && craft->GetCurrentStep() < craft->StepCount()) {
-      BoardSpot board;
-      board.kind = BoardSpot::Kind::Craft;
-      board.name = AreaNamed(object, " rebuild");
-      board.zone = ZoneOf(object, "CraftTrigger", 1.5f);
-      board.target.Reset(&object);
-      board.resource = craft->cropType;
-      board.price = craft->GetCurrentResource();
-      board.held = situation.Carried(craft->cropType);
-      board.paused = craft->GetLock();
-      situation.boards.push_back(std::move(board));
-    }
-    if (const PurchaseAnimal* pen = object.GetComponent<PurchaseAnimal>();
-        pen && !pen->IsUnlocked() && pen->GetCurrentPrice() > 0) {
-      BoardSpot board;
-      board.kind = BoardSpot::Kind::Pen;
-      board.name = object.name;
-      board.zone = ZoneOf(object, "AnimalTrigger", 1.5f);
-      board.target.Reset(&object);
-      board.resource = CropType::Coin;
-      board.price = pen->GetCurrentPrice();
-      board.held = coinCounter;
-      situation.boards.push_back(std::move(board));
-    }
-    if (const House* house = object.GetComponent<House>(); house && house->GetCurrentHp() > 0) {
-      HouseSpot spot;
-      spot.name = AreaNamed(object, " house");
-      spot.zone = ZoneOf(object, "HouseTrigger", 3);
-      spot.target.Reset(&object);
-      spot.hp = house->GetCurrentHp();
-      spot.guarded = spot.hp <= 3 && situation.exp < situation.levelMaxExp;
-      situation.houses.push_back(std::move(spot));
-    }
-    if (const SubTask* task = object.GetComponent<SubTask>();
-        task && !task->isComplete && Shown(task->taskElements))
-      tasks.push_back(task);
-    for (const ResourcesItem* item : object.GetComponents<ResourcesItem>()) {
-      if (item->isGetting || !item->enabled()) continue;
-      const int amount = item->isLargeAmount ? std::max(1, static_cast<int>(item->amount)) : 1;
-      situation.pickups.push_back({object.transform().position(), engine::Ref<engine::GameObject>(&object),
-                                   item->currentCropType, amount});
-    }
-    for (const Money* money : object.GetComponents<Money>()) {
-      if (money->isGetting || !money->enabled()) continue;
-      situation.pickups.push_back(
-          {object.transform().position(), engine::Ref<engine::GameObject>(&object), money->currentCropType, 1});
-    }
-    if (const DisruptionObject* obstacle = object.GetComponent<DisruptionObject>();
-        obstacle && obstacle->isEnabled && Shown(obstacle->currentObject)) {
-      ObstacleSpot spot;
-      spot.name = object.name;
-      spot.zone = ZoneOf(object, "DisruptionObject", 1);
-      spot.zone.reach = std::max(spot.zone.reach, 1.0f);
-      spot.target.Reset(&object);
-      situation.obstacles.push_back(std::move(spot));
-    }
-  });
-  // Circles last: their yields are known once every producer was seen.
-  for (const SubTask* task : tasks) {
-    CircleSpot circle;
-    const engine::GameObject& object = task->gameObject();
-    const engine::Transform* parent = object.transform().parent();
-    circle.name = parent ? parent->gameObject().name : object.name;
-    circle.zone = ZoneOf(object, "TaskTrigger", 1);
-    circle.target.Reset(const_cast<engine::GameObject*>(&object));
-    circle.fill = task->fillAmout;
-    if (auto found = yields.find(task); found != yields.end()) {
-      circle.yields = found->second.resource;
-      circle.yieldCount = found->second.count;
-      circle.cropPatch = found->second.cropPatch;
-    }
-    situation.circles.push_back(std::move(circle));
-  }
+  Pass pass(situation);
+  scene.VisitObjects([&](engine::GameObject& object) { pass.Visit(object); });
+  pass.Finish();
   return situation;
 }
 

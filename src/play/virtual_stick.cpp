@@ -32,7 +32,7 @@ float StickRadiusPixels() {
 
 engine::Vector2 VirtualStick::PointFor(engine::Vector2 deflection) const {
   const engine::Vector2 anchor(engine::Screen::width() / 2.0f, engine::Screen::height() / 4.0f);
-  return anchor + deflection * StickRadiusPixels();
+  return anchor + deflection * radius_;
 }
 
 void VirtualStick::Feed(engine::Vector2 deflection) {
@@ -48,6 +48,7 @@ void VirtualStick::Feed(engine::Vector2 deflection) {
   }
   if (!held_) {
     // The finger goes down at the anchor; the drag comes with the next frame.
+    radius_ = StickRadiusPixels();
     engine::Input::FeedPointerPosition(PointFor(engine::Vector2(0)));
     engine::Input::FeedPointerButton(0, true);
     held_ = true;

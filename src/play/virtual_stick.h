@@ -19,6 +19,7 @@ class VirtualStick {
   engine::Vector2 PointFor(engine::Vector2 deflection) const;
 
   bool held_ = false;
+  float radius_ = 0;  // the joystick's radius in pixels, measured when the finger goes down
   engine::Vector2 last_{0};
 };
 
