@@ -56,6 +56,9 @@ std::vector<Want> Wants(const Situation& situation) {
   return wants;
 }
 
+// Extra distance charged to boards paid only with what is to spare (upgrades).
+constexpr float kSpareBoardPenalty = 25;
+
 // Extra distance charged per rank down the wants list, so a nearer circle for a later want can still win.
 constexpr float kWantRankPenalty = 6;
 
@@ -98,6 +101,8 @@ void GoalPlanner::AddPayments(const Situation& situation, std::vector<Goal>& out
     goal.label = "Pay " + CropTypeName(board.resource) + " into " + board.name;
     goal.reason = std::string(BoardWord(board.kind)) + ": " + std::to_string(board.price) + " still owed, " +
                   std::to_string(board.held) + " carried";
+    // Boards that move the village on come before upgrades bought with coins to spare.
+    if (!board.gathered) goal.distance = kSpareBoardPenalty;
     out.push_back(std::move(goal));
   }
 }

@@ -41,12 +41,6 @@ bool ProgressTracker::Progressed(const Situation& before, const Situation& now, 
   }
   for (const ObstacleSpot& obstacle : before.obstacles)
     if (InZone(obstacle.zone, player) && !Find(now.obstacles, obstacle.target)) return true;
-  // Boards paid from a counter rather than from the inventory.
-  for (const BoardSpot& board : before.boards) {
-    if (board.gathered || !InZone(board.zone, player)) continue;
-    const BoardSpot* later = Find(now.boards, board.target);
-    if (!later || later->price < board.price) return true;
-  }
   return false;
 }
 

@@ -34,7 +34,7 @@ struct BoardSpot {
   int price = 0;       // units still owed (the current step's, for a craft)
   int held = 0;        // units of `resource` the payer can give now
   bool paused = false; // refuses payments for a moment (a craft between steps)
-  bool gathered = true; // paid from what the player carries (so gathering helps), not from a counter
+  bool gathered = true; // worth gathering for; false: bought only with what is to spare (upgrades)
 };
 
 struct HouseSpot {

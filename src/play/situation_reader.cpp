@@ -15,6 +15,7 @@
 #include "village/person_reaction.h"
 #include "village/sub_task.h"
 #include "village/trash_box.h"
+#include "village/upgrade_board.h"
 #include "world/area.h"
 #include "world/chunk.h"
 #include "world/craft_task.h"
@@ -67,6 +68,7 @@ class Pass {
       else if (type == typeid(PurchaseAnimal)) OnPen(object, static_cast<const PurchaseAnimal&>(*component), active);
       else if (type == typeid(House)) OnHouse(object, static_cast<const House&>(*component), active);
       else if (!active) continue;
+      else if (type == typeid(UpgradeBoard)) OnUpgrade(object, static_cast<const UpgradeBoard&>(*component));
       else if (type == typeid(SubTask)) OnTask(static_cast<const SubTask&>(*component));
       else if (type == typeid(ResourcesItem)) OnItem(object, static_cast<const ResourcesItem&>(*component));
       else if (type == typeid(Money)) OnMoney(object, static_cast<const Money&>(*component));
@@ -134,10 +136,16 @@ class Pass {
     ++situation_.village.pensTotal;
     situation_.village.pens += pen.IsUnlocked();
     if (!active || pen.IsUnlocked() || pen.GetCurrentPrice() <= 0) return;
-    BoardSpot board =
-        Board(object, BoardSpot::Kind::Pen, object.name, "AnimalTrigger", CropType::Coin, pen.GetCurrentPrice());
-    // Paid from the world's coin counter, which gathering does not fill.
-    board.held = WorldManager::Instance ? WorldManager::Instance->GetCoins() : 0;
+    situation_.boards.push_back(
+        Board(object, BoardSpot::Kind::Pen, object.name, "ChunkTrigger", CropType::Coin, pen.GetCurrentPrice()));
+  }
+
+  // Upgrades are bought with coins to spare: no reason to gather for them.
+  void OnUpgrade(const engine::GameObject& object, const UpgradeBoard& upgrade) {
+    if (upgrade.IsMaxed() || upgrade.GetCurrentPrice() <= 0) return;
+    const char* what = upgrade.upgrade == UpgradeBoard::Upgrade::MoveSpeed ? "move speed" : "strike power";
+    BoardSpot board = Board(object, BoardSpot::Kind::Upgrade, std::string(what) + " upgrade", "ChunkTrigger",
+                            CropType::Coin, upgrade.GetCurrentPrice());
     board.gathered = false;
     situation_.boards.push_back(std::move(board));
   }
