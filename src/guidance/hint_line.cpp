@@ -8,9 +8,11 @@
 #include "platform/scene/registry.h"
 #include "resources/inventory_manager.h"
 #include "settings/text_table.h"
+#include "village/upgrade_board.h"
 #include "world/chunk.h"
 #include "world/craft_task.h"
 #include "world/house.h"
+#include "world/purchase_animal.h"
 
 VILLAGE_COMPONENT(HintLine, fields) {
   fields.Field("line", &HintLine::line)
@@ -73,16 +75,19 @@ std::string HintLine::GuardedHouseHint(const engine::Vector3& player) {
 
 std::string HintLine::BoardHint() {
   BoardContact* contact = contact_.get();
-  if (!contact) return "";
-  if (Chunk* chunk = contact->chunk()) {
-    if (chunk->IsUnlocked() || chunk->GetCurrentPrice() <= 0 || Carried(chunk->cropType) > 0) return "";
-    return NeedText(chunk->cropType, chunk->GetCurrentPrice());
-  }
-  if (CraftTask* craft = contact->craft()) {
-    if (craft->GetCurrentStep() >= craft->StepCount() || craft->GetCurrentResource() <= 0 ||
-        Carried(craft->cropType) > 0)
-      return "";
-    return NeedText(craft->cropType, craft->GetCurrentResource());
-  }
+  engine::GameObject* board = contact ? contact->board() : nullptr;
+  if (!board) return "";
+  auto need = [](CropType kind, int owed) {
+    return owed > 0 && Carried(kind) <= 0 ? NeedText(kind, owed) : "";
+  };
+  if (Chunk* chunk = board->GetComponentInParent<Chunk>())
+    return chunk->IsUnlocked() ? "" : need(chunk->cropType, chunk->GetCurrentPrice());
+  if (CraftTask* craft = board->GetComponentInParent<CraftTask>())
+    return craft->GetCurrentStep() >= craft->StepCount() ? ""
+                                                         : need(craft->cropType, craft->GetCurrentResource());
+  if (PurchaseAnimal* pen = board->GetComponentInParent<PurchaseAnimal>())
+    return pen->IsUnlocked() ? "" : need(CropType::Coin, pen->GetCurrentPrice());
+  if (UpgradeBoard* upgrade = board->GetComponentInParent<UpgradeBoard>())
+    return upgrade->IsMaxed() ? "" : need(CropType::Coin, upgrade->GetCurrentPrice());
   return "";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One line under the top bar that says why the game refuses: near a house whose last hit points
 // are guarded (its popup shows), where experience can be earned; on a price board while the
-// inventory holds none of its kind, how many of what it needs.
+// inventory holds none of its kind, how many of what it needs (land, rebuilds, pens, upgrades).
 #include <string>
 #include <vector>
 

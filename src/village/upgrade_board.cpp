@@ -56,11 +56,10 @@ void UpgradeBoard::Apply() {
 }
 
 void UpgradeBoard::Show() {
-  const char* name =
-      upgrade == Upgrade::MoveSpeed ? VillageTexts::kUpgradeMoveSpeed : VillageTexts::kUpgradeStrikePower;
-  if (levelText)
-    levelText->SetText(std::string(name) + " " + VillageTexts::kUpgradeLevelPrefix + std::to_string(level + 1));
-  if (priceText) priceText->SetText(IsMaxed() ? VillageTexts::kUpgradeMaxed : std::to_string(currentPrice));
+  const std::string name =
+      upgrade == Upgrade::MoveSpeed ? VillageTexts::UpgradeMoveSpeed() : VillageTexts::UpgradeStrikePower();
+  if (levelText) levelText->SetText(name + " " + VillageTexts::UpgradeLevel(level + 1));
+  if (priceText) priceText->SetText(IsMaxed() ? VillageTexts::UpgradeMaxed() : std::to_string(currentPrice));
   if (lockedElements) lockedElements->SetActive(!IsMaxed());
 }
 

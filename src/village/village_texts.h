@@ -1,21 +1,46 @@
 #pragma once
-// Every player-facing text that the village's completion screen, experience gauge and upgrade boards
-// show, in one place (Japanese first, as the rest of the village speaks it).
+// The words of the village's completion screen, experience gauge and upgrade boards, from the text
+// table in the player's language.
+#include <string>
+
+#include "settings/text_table.h"
+
 namespace VillageTexts {
 
-inline constexpr const char* kGaugeFull = "MAX";
+inline std::string GaugeFull() {
+  return Tr("gauge.full");
+}
 
-inline constexpr const char* kCompleteTitle = "村が完成!";
-inline constexpr const char* kCompleteSubtitle = "Village complete!";
-inline constexpr const char* kPlayTime = "プレイ時間";
-inline constexpr const char* kHouses = "家";
-inline constexpr const char* kChunks = "土地";
-inline constexpr const char* kCrafts = "建物";
-inline constexpr const char* kTapToContinue = "タップでつづける";
+inline std::string CompleteTitle() {
+  return Tr("completion.title");
+}
+inline std::string PlayTime() {
+  return Tr("completion.playTime");
+}
+inline std::string Houses() {
+  return Tr("completion.houses");
+}
+inline std::string Chunks() {
+  return Tr("completion.chunks");
+}
+inline std::string Crafts() {
+  return Tr("completion.crafts");
+}
+inline std::string TapToContinue() {
+  return Tr("completion.tapToContinue");
+}
 
-inline constexpr const char* kUpgradeMoveSpeed = "スピード";
-inline constexpr const char* kUpgradeStrikePower = "パワー";
-inline constexpr const char* kUpgradeLevelPrefix = "Lv.";
-inline constexpr const char* kUpgradeMaxed = "MAX";
+inline std::string UpgradeMoveSpeed() {
+  return Tr("upgrade.moveSpeed");
+}
+inline std::string UpgradeStrikePower() {
+  return Tr("upgrade.strikePower");
+}
+inline std::string UpgradeLevel(int level) {
+  return TrFormat("upgrade.level", {{"level", std::to_string(level)}});
+}
+inline std::string UpgradeMaxed() {
+  return Tr("upgrade.maxed");
+}
 
 }  // namespace VillageTexts

@@ -15,7 +15,7 @@ std::string StageView::ExpText(double count, int maximum) {
 
 std::string StageView::GaugeText(double count, int maximum) const {
   const WorldManager* manager = WorldManager::Instance.get();
-  if (manager && !CanLevelUp(*manager) && std::round(count) >= maximum) return VillageTexts::kGaugeFull;
+  if (manager && !CanLevelUp(*manager) && std::round(count) >= maximum) return VillageTexts::GaugeFull();
   return ExpText(count, maximum);
 }
 

@@ -53,9 +53,9 @@ std::string VillageCompletion::FormatPlayTime(double seconds) {
 
 std::string VillageCompletion::SummaryText(const VillageSummary& s, double playSeconds) {
   auto fraction = [](int done, int total) { return std::to_string(done) + "/" + std::to_string(total); };
-  return std::string(VillageTexts::kPlayTime) + "  " + FormatPlayTime(playSeconds) + "\n" +
-         VillageTexts::kHouses + "  " + fraction(s.houses, s.housesTotal) + "\n" + VillageTexts::kChunks +
-         "  " + fraction(s.chunks, s.chunksTotal) + "\n" + VillageTexts::kCrafts + "  " +
+  return VillageTexts::PlayTime() + "  " + FormatPlayTime(playSeconds) + "\n" + VillageTexts::Houses() +
+         "  " + fraction(s.houses, s.housesTotal) + "\n" + VillageTexts::Chunks() + "  " +
+         fraction(s.chunks, s.chunksTotal) + "\n" + VillageTexts::Crafts() + "  " +
          fraction(s.crafts, s.craftsTotal);
 }
 
@@ -110,10 +110,9 @@ void VillageCompletion::Show() {
   const VillageSummary summary = manager ? Summarize(*manager) : VillageSummary{};
   engine::KeyValueStore::Default().SetInt(kShownKey, 1);
   SavePlayTime();
-  if (titleText)
-    titleText->SetText(std::string(VillageTexts::kCompleteTitle) + "\n" + VillageTexts::kCompleteSubtitle);
+  if (titleText) titleText->SetText(VillageTexts::CompleteTitle());
   if (summaryText) summaryText->SetText(SummaryText(summary, playSeconds_));
-  if (hintText) hintText->SetText(VillageTexts::kTapToContinue);
+  if (hintText) hintText->SetText(VillageTexts::TapToContinue());
   if (panel) panel->SetActive(true);
   engine::Log::Info("village complete after " + FormatPlayTime(playSeconds_));
 }

@@ -130,7 +130,7 @@ TEST(TextTableTest, KeysNamedInTheCodeAreInTheTable) {
       std::filesystem::path(engine::Resources::AssetsDir()).parent_path() / "src";
   int found = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
-    if (entry.path().extension() != ".cpp") continue;
+    if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();
