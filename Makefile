@@ -2,7 +2,9 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: bootstrap build run headless test asan bench format clean
+KILLS ?= 100
+
+.PHONY: bootstrap build run headless test asan bench killtest format clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -25,6 +27,10 @@ asan:
 
 bench: build
 	@for b in build/$(PRESET)/*_bench; do echo "== $$b"; $$b; done
+
+# SIGKILLs a headless game at random moments and checks its saves after each kill.
+killtest: build
+	build/$(PRESET)/killtest --village build/$(PRESET)/village --kills $(KILLS)
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

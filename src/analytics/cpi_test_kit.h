@@ -47,6 +47,7 @@ class CpiTestKit : public engine::Component {
   void Start() override { EnsureStarted(); }
   void Update() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override { Save(); }
 
  private:
   void EnsureStarted();

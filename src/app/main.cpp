@@ -10,7 +10,8 @@
 #include "app/autoplay_command.h"
 #include "app/headless_runner.h"
 #include "app/language_option.h"
-#include "app/run_log.h"
+#include "app/run_guard.h"
+#include "app/stop_signal.h"
 #include "backend/audio/device_sound_player.h"
 #include "platform/attribution/attribution_client.h"
 #include "platform/attribution/collector_address.h"
@@ -119,9 +120,10 @@ int main(int argc, char** argv) {
     return RunSoundCommand(soundOptions, playSound ? SoundPlayerFunction(engine::PlayOnDevice) : nullptr);
   }
 
-  std::string logError;
-  if (!app::OpenRunLog(logError)) {
-    std::fprintf(stderr, "village: %s\n", logError.c_str());
+  app::InstallStopSignals();
+  app::RunGuard guard;
+  if (std::string error; !guard.Open(error)) {
+    std::fprintf(stderr, "village: %s\n", error.c_str());
     return 1;
   }
   if (options.headless) {
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
     engine::attribution::AttributionSdk::ResetDefault(std::chrono::seconds(2));
     return code;
   }
+  ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);  // stop signals are ours (app/stop_signal.h)
   // A screenshot needs no display: render off-screen.
   if (!options.screenshot.empty() && !HasDisplay()) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (!HasDisplay()) {

@@ -1,9 +1,11 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/file_saver.h"
 
 namespace app {
 
@@ -41,13 +43,35 @@ int Session::Load() {
   return 0;
 }
 
-void Session::FeedInput() {
-  if (timeline_) timeline_->FeedFrame(engine_.clock().unscaledTime);
+bool Session::BeginFrame(float& delta) {
+  if (timeline_) timeline_->FeedFrame(realTime_);
+  realTime_ += delta;
+  if (engine_.applicationPaused()) {
+    capNextStep_ = true;
+    return false;
+  }
+  if (capNextStep_) delta = std::min(delta, engine_.clock().maximumDeltaTime);
+  capNextStep_ = false;
+  return true;
 }
 
-void Session::Frame(float delta) {
-  FeedInput();
+bool Session::Frame(float delta) {
+  if (!BeginFrame(delta)) return false;
   engine_.Frame(delta);
+  return true;
+}
+
+bool Session::PausedForGood() const {
+  return const_cast<engine::Engine&>(engine_).applicationPaused() && (!timeline_ || timeline_->finished());
+}
+
+int Session::Stop() {
+  if (engine_.StopApplication()) return 0;
+  std::string text;
+  for (const engine::SaveFailure& failure : engine::FileSaver::Default().Failures())
+    text += (text.empty() ? "" : "; ") + failure.reason;
+  std::fprintf(stderr, "village: progress could not be saved: %s\n", text.c_str());
+  return 1;
 }
 
 int Session::FramesToRun(double defaultSeconds, float step) const {

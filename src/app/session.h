@@ -16,10 +16,17 @@ class Session {
 
   // Loads the scene and the timeline; 0, or the exit code (2) after printing the problem.
   int Load();
-  // Feeds the timeline (if any) for the frame about to begin.
-  void FeedInput();
-  // FeedInput, then one engine frame.
-  void Frame(float delta);
+  // Begins a frame of `delta` seconds of real time: feeds the timeline (if any) at the run's real time
+  // and advances that time. False while the application is paused: then no frame runs, so no game
+  // time, routine, tween or send moves. The first frame after a pause gets at most the maximum step.
+  bool BeginFrame(float& delta);
+  // BeginFrame, then one engine frame unless paused. True when a frame ran.
+  bool Frame(float delta);
+  // Paused with nothing left in the timeline to resume it.
+  bool PausedForGood() const;
+  // Ends the run: the scene's last saves (OnApplicationQuit) are written and waited for. 0, or 1 after
+  // printing one line naming what could not be saved.
+  int Stop();
   // Frames the options ask for: --frames, else --seconds, else `defaultSeconds` (0: no limit).
   int FramesToRun(double defaultSeconds, float step) const;
   void PrintSummary() const;
@@ -35,6 +42,8 @@ class Session {
   engine::Engine engine_;
   std::string scenePath_;
   std::optional<InputTimeline> timeline_;
+  double realTime_ = 0;  // seconds since the run began, paused time included (the timeline's clock)
+  bool capNextStep_ = false;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/session.h"
+#include "app/stop_signal.h"
 #include "backend/audio/sdl_audio_device.h"
 #include "backend/device/sdl_rumble_device.h"
 #include "backend/render/render_system.h"
@@ -48,13 +49,17 @@ void PlayInWindow(Session& session, backend::GameWindow& window) {
   int limit = session.FramesToRun(0, kFixedStep);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previous = SDL_GetPerformanceCounter();
-  for (int frame = 0; limit == 0 || frame < limit; ++frame) {
-    if (!window.PumpEvents() || session.engine().quitRequested) break;
+  for (int frame = 0; limit == 0 || frame < limit;) {
+    if (!window.PumpEvents() || session.engine().quitRequested || StopSignalReceived()) break;
     uint64_t now = SDL_GetPerformanceCounter();
     float delta =
         frame == 0 ? kFixedStep : static_cast<float>(static_cast<double>(now - previous) / frequency);
     previous = now;
-    session.FeedInput();
+    if (!session.BeginFrame(delta)) {
+      SDL_Delay(50);  // paused: no frames, only an eye on the window's events
+      continue;
+    }
+    ++frame;
     window.Frame(delta);  // draws unless minimised, and shows the picture
     int fps = session.engine().targetFrameRate > 0 ? session.engine().targetFrameRate : 60;
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
@@ -72,6 +77,7 @@ int RunWindowed(const RunOptions& options) {
     if (int code = session.Load()) return code;
     if (!options.screenshot.empty()) {
       int code = TakeScreenshot(session, window, options.screenshot);
+      code = std::max(code, session.Stop());
       session.PrintSummary();
       return code;
     }
@@ -80,9 +86,11 @@ int RunWindowed(const RunOptions& options) {
     auto& audioSystem = session.engine().System<engine::AudioSystem>();
     if (audio.Open()) audioSystem.SetOutput(audio.mixer());
     PlayInWindow(session, window);
+    int code = session.Stop();
     audioSystem.SetOutput(nullptr);
     audio.Close();
     session.PrintSummary();
+    return code;
   } catch (const backend::WindowError& error) {
     std::fprintf(stderr, "village: cannot open the window: %s\n(run headless with --headless)\n",
                  error.what());

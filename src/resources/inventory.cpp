@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/saturating.h"
 #include "platform/log/log.h"
 
 InventoryItem* Inventory::Find(CropType cropType) const {
@@ -16,14 +17,14 @@ void Inventory::CropHarvestedCallback(CropType cropType) {
 
 void Inventory::CropHarvestedLargeCallback(CropType cropType, std::int32_t amount) {
   if (InventoryItem* item = Find(cropType)) {
-    item->amount += amount;
+    item->amount = engine::SaturatingAdd(item->amount, amount);
     return;
   }
   items.push_back(std::make_shared<InventoryItem>(cropType, amount));
 }
 
 void Inventory::UseResources(CropType cropType) {
-  if (InventoryItem* item = Find(cropType)) item->amount -= 1;
+  if (InventoryItem* item = Find(cropType)) item->amount = engine::SaturatingSubtract(item->amount, 1);
 }
 
 std::int32_t Inventory::GetResources(CropType cropType) const {

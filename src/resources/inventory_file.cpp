@@ -4,13 +4,17 @@
 #include <limits>
 #include <optional>
 
+#include "platform/core/saturating.h"
 #include "platform/json/json_text.h"
 #include "platform/storage/file_io.h"
+#include "platform/storage/file_saver.h"
 #include "platform/storage/save_recovery.h"
 
 namespace {
 
 using engine::OrderedJson;
+
+constexpr std::int32_t kMaxAmount = 1'000'000'000;
 
 std::optional<InventoryItem> ReadItem(const OrderedJson& entry) {
   if (!entry.is_object() || !entry.contains("cropType") || !entry.contains("amount")) return std::nullopt;
@@ -41,6 +45,14 @@ Inventory ReadInventory(const OrderedJson& document, std::string& problem) {
       continue;
     }
     const std::string place = "items[" + std::to_string(i) + "]";
+    // Amounts outside 0 .. kMaxAmount are no game anyone played: clamped, and the file kept aside.
+    if (item->amount < 0 || item->amount > kMaxAmount) {
+      const std::int32_t clamped = std::clamp(item->amount, 0, kMaxAmount);
+      if (problem.empty())
+        problem = place + ".amount " + std::to_string(item->amount) + " is outside 0 to " +
+                  std::to_string(kMaxAmount) + "; it becomes " + std::to_string(clamped);
+      item->amount = clamped;
+    }
     const auto kind = static_cast<std::int32_t>(item->cropType);
     if (kind < static_cast<std::int32_t>(CropType::Coin) || kind > static_cast<std::int32_t>(CropType::Hamburger)) {
       if (problem.empty()) problem = place + " has the unknown cropType " + std::to_string(kind);
@@ -51,10 +63,7 @@ Inventory ReadInventory(const OrderedJson& document, std::string& problem) {
                               [&](const auto& held) { return held->cropType == item->cropType; });
     if (first != inventory.items.end()) {
       if (problem.empty()) problem = place + " repeats cropType " + std::to_string(kind);
-      const std::int64_t sum = static_cast<std::int64_t>((*first)->amount) + item->amount;
-      (*first)->amount = static_cast<std::int32_t>(
-          std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max()));
+      (*first)->amount = std::min(engine::SaturatingAdd((*first)->amount, item->amount), kMaxAmount);
       continue;
     }
     inventory.items.push_back(std::make_shared<InventoryItem>(*item));
@@ -82,7 +91,7 @@ std::string InventoryFile::ToText(const Inventory& inventory) {
 }
 
 bool InventoryFile::Save(const std::string& path, const Inventory& inventory) {
-  return engine::FileIO::WriteAllText(path, ToText(inventory));
+  return engine::FileSaver::Default().Submit(path, ToText(inventory));
 }
 
 Inventory InventoryFile::Load(const std::string& path) {

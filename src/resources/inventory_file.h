@@ -8,7 +8,8 @@ class InventoryFile {
  public:
   // The file's text for `inventory`.
   static std::string ToText(const Inventory& inventory);
-  // Replaces the file atomically; false (logged by the storage layer) on failure.
+  // Hands the text to the saver (FileSaver), which replaces the file atomically; false (logged by the
+  // storage layer) when saving this file is failing.
   static bool Save(const std::string& path, const Inventory& inventory);
   // The inventory stored at `path`. A missing file is created holding an empty inventory; an empty file
   // gives an empty inventory and is left as it is. A file that cannot be read or parsed is kept aside

@@ -32,6 +32,14 @@ void InventoryManager::OnDestroy() {
   subscribed_ = false;
 }
 
+void InventoryManager::OnApplicationPause(bool paused) {
+  if (paused && !dataPath.empty()) unsaved_ = !InventoryFile::Save(dataPath, inventory);
+}
+
+void InventoryManager::OnApplicationQuit() {
+  if (!dataPath.empty()) unsaved_ = !InventoryFile::Save(dataPath, inventory);
+}
+
 void InventoryManager::RefreshAndSave() {
   if (inventoryDisplay) inventoryDisplay->UpdateDisplay(inventory);
   unsaved_ = !InventoryFile::Save(dataPath, inventory);

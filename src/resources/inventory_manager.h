@@ -21,6 +21,10 @@ class InventoryManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Going to the background and the end of the run hand the inventory to the saver again (the saver
+  // keeps a text that has not landed yet, so nothing newer is lost).
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
   // Writes the file again, once a second, while the last write failed.
   void Update() override;
 

@@ -1,7 +1,7 @@
 #include "world/world_data_file.h"
 
 #include "platform/json/json_text.h"
-#include "platform/storage/file_io.h"
+#include "platform/storage/file_saver.h"
 
 namespace {
 
@@ -136,5 +136,5 @@ WorldDataFile::ReadResult WorldDataFile::Read(const std::string& text) {
 }
 
 bool WorldDataFile::Save(const std::string& path, const WorldData& data) {
-  return engine::FileIO::WriteAllText(path, ToText(data));
+  return engine::FileSaver::Default().Submit(path, ToText(data));
 }

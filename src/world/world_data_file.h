@@ -25,5 +25,6 @@ class WorldDataFile {
 
   static std::string ToText(const WorldData& data);
   static ReadResult Read(const std::string& text);
+  // Hands the text to the saver (FileSaver); false when saving this file is failing.
   static bool Save(const std::string& path, const WorldData& data);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_clip_library.h"
+#include "platform/core/saturating.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
@@ -34,6 +35,14 @@ void WorldManager::OnDestroy() {
   Chunk::OnUnlocked.Remove(chunkUnlockedToken_);
   Chunk::OnPriceChanged.Remove(chunkPriceChangedToken_);
   Area::OnUnlocked.Remove(areaUnlockedToken_);
+}
+
+void WorldManager::OnApplicationPause(bool paused) {
+  if (paused && !dataPath.empty()) SaveWorld();
+}
+
+void WorldManager::OnApplicationQuit() {
+  if (!dataPath.empty()) SaveWorld();
 }
 
 void WorldManager::Start() {
@@ -183,17 +192,17 @@ void WorldManager::DispalyChunk() {
 // ---- operations
 
 void WorldManager::AddCoins(int amount) {
-  coins += amount;
+  coins = engine::SaturatingAdd(coins, amount);
   SaveWorld();
 }
 
 void WorldManager::UseCoins(int amount) {
-  coins -= amount;
+  coins = engine::SaturatingSubtract(coins, amount);
   SaveWorld();
 }
 
 void WorldManager::AddExp(int value, bool isFlag) {
-  exp += value;
+  exp = engine::SaturatingAdd(exp, value);
   SaveWorld();
   OnAddExp.Invoke(value, isFlag);
 }

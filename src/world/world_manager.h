@@ -40,6 +40,9 @@ class WorldManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Going to the background and the end of the run save the record with the live prices.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
   std::int32_t GetCoins() const { return coins; }
   std::int32_t GetExp() const { return exp; }
@@ -80,6 +83,9 @@ class WorldManager : public engine::Component {
   void CreateWorld();
   bool ReadWorld(const std::string& text);
   void RepairCraftList();
+  void ClampLoadedValues(std::vector<std::string>& problems);
+  static void ClampCraftPrice(size_t k, CraftTaskCraftData& entry, const CraftTask& task,
+                              std::vector<std::string>& problems);
   void UpdateData();
   void UpdateHouseData();
   void SetCraftData();

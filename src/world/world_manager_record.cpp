@@ -1,4 +1,5 @@
 // The world record side of the world manager: creating, loading, repairing, applying and saving it.
+#include <algorithm>
 #include <string>
 
 #include "platform/log/log.h"
@@ -20,6 +21,21 @@ std::string Summary(const std::vector<std::string>& problems) {
   for (size_t i = 0; i < shown; ++i) text += (i ? "; " : "") + problems[i];
   if (problems.size() > shown) text += " and " + std::to_string(problems.size() - shown) + " more problems";
   return text;
+}
+
+// Counters beyond this are not a game anyone played; they are clamped at load.
+constexpr std::int32_t kMaxStoredCount = 1'000'000'000;
+
+// Clamps `value` into [low, high], noting the field, the value and the bound when it was outside.
+void ClampField(const std::string& field, std::int32_t& value, std::int32_t low, std::int32_t high,
+                const std::string& highName, std::vector<std::string>& problems) {
+  if (value < low) {
+    problems.push_back(field + " " + std::to_string(value) + " is below " + std::to_string(low));
+    value = low;
+  } else if (value > high) {
+    problems.push_back(field + " " + std::to_string(value) + " is above " + highName + " " + std::to_string(high));
+    value = high;
+  }
 }
 
 template <class T>
@@ -83,6 +99,7 @@ bool WorldManager::ReadWorld(const std::string& text) {
     problems.push_back("level " + std::to_string(worldData.level) + " is below 1");
   if (!result.levelValid || worldData.level < 1) worldData.level = 1;
   if (!result.expValid) worldData.exp = 0;
+  ClampLoadedValues(problems);
 
   level = worldData.level;
   exp = worldData.exp;
@@ -97,6 +114,8 @@ bool WorldManager::ReadWorld(const std::string& text) {
     if (!result.craftTaskValid[k] || !stepFits) {
       auto [price, step] = crafts[k]->LoadCraftData();
       worldData.craftTask[k] = CraftTask::CraftData(price, step);
+    } else {
+      ClampCraftPrice(k, worldData.craftTask[k], *crafts[k]->craftTask, problems);
     }
   }
   RepairCraftList();
@@ -109,6 +128,36 @@ bool WorldManager::ReadWorld(const std::string& text) {
     WorldDataFile::Save(dataPath, worldData);
   }
   return true;
+}
+
+// Loaded values outside what the scene allows are clamped with a problem each: prices to 0 ..
+// the authored price, hit points to 0 .. the authored hit points, level to 1 .. one past the table,
+// experience to 0 .. kMaxStoredCount. Craft prices are checked against their step once steps fit.
+void WorldManager::ClampLoadedValues(std::vector<std::string>& problems) {
+  std::vector<Chunk*> chunks = Chunks();
+  for (size_t i = 0; i < worldData.chunkPrices.size(); ++i) {
+    std::int32_t high = i < chunks.size() && chunks[i] ? std::max(0, chunks[i]->GetInitialPrice()) : kMaxStoredCount;
+    ClampField("chunkPrices[" + std::to_string(i) + "]", worldData.chunkPrices[i], 0, high, "the chunk's price",
+               problems);
+  }
+  for (size_t h = 0; h < worldData.houseHp.size(); ++h) {
+    House* target = HouseAt(h);
+    std::int32_t high = target ? std::max(0, target->GetInitialHp()) : kMaxStoredCount;
+    ClampField("houseHp[" + std::to_string(h) + "]", worldData.houseHp[h], 0, high, "the house's hit points",
+               problems);
+  }
+  std::int32_t topLevel = expTableSo && expTableSo->RowCount() > 0 ? expTableSo->RowCount() + 1 : kMaxStoredCount;
+  ClampField("level", worldData.level, 1, topLevel, "the last level", problems);
+  ClampField("exp", worldData.exp, 0, kMaxStoredCount, "the limit", problems);
+}
+
+void WorldManager::ClampCraftPrice(size_t k, CraftTask::CraftData& entry, const CraftTask& task,
+                                   std::vector<std::string>& problems) {
+  const int step = entry.CurrentStep();
+  std::int32_t high = step < task.StepCount() ? std::max(0, task.steps[static_cast<size_t>(step)].InitialResource()) : 0;
+  std::int32_t price = entry.InitialResource();
+  ClampField("craftTask[" + std::to_string(k) + "].initialResource", price, 0, high, "the step's price", problems);
+  entry = CraftTask::CraftData(price, step);
 }
 
 void WorldManager::RepairCraftList() {

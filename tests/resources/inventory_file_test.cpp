@@ -80,6 +80,9 @@ TEST_F(InventoryFileTest, BrokenFilesAreKeptAsideAndReadablePartsSurvive) {
        {{CropType::Coin, 7}}},
       {"{\"items\": [{\"cropType\": -1, \"amount\": 1}, {\"cropType\": 4, \"amount\": 1}]}",
        {{CropType::Hamburger, 1}}},
+      {"{\"items\": [{\"cropType\": 0, \"amount\": 1e999}]}", {}},  // beyond double range
+      {"{\"items\": [{\"cropType\": 0, \"amount\": -4}, {\"cropType\": 2, \"amount\": 2147483647}]}",
+       {{CropType::Coin, 0}, {CropType::Cabbage, 1000000000}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -8,6 +8,7 @@
 
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_io.h"
+#include "platform/storage/file_saver.h"
 #include "platform/storage/key_value_store.h"
 
 class TempDataFolder {
@@ -16,12 +17,14 @@ class TempDataFolder {
     std::string pattern = (std::filesystem::temp_directory_path() / "village-data-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) ? pattern : std::string("village-data");
     engine::KeyValueStore::ResetDefault();
+    engine::FileSaver::ResetDefault();
     engine::DataFolder::Set(path_);
   }
   TempDataFolder(const TempDataFolder&) = delete;
   TempDataFolder& operator=(const TempDataFolder&) = delete;
   ~TempDataFolder() {
     engine::KeyValueStore::ResetDefault();
+    engine::FileSaver::ResetDefault();
     engine::DataFolder::Set("");
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

@@ -43,7 +43,7 @@ class SaveRecoveryTest : public testing::Test {
 TEST(SaveRecoveryCasesTest, UnreadableRecordsAreKeptAsideAndTheGameStartsFresh) {
   std::string valid = SaveRecoveryTest::Valid();
   const std::string cases[] = {valid.substr(0, valid.size() / 2), "", "{\"chunkPrices\": [1, 2,", "[]",
-                               "\x01\x02garbage"};
+                               "\x01\x02garbage", "{\"chunkPrices\":[1e999]}"};
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
     TempDataFolder caseFolder;

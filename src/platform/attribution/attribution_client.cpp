@@ -23,6 +23,9 @@ AttributionClient::AttributionClient(std::string outboxPath, engine::KeyValueSto
 AttributionClient::~AttributionClient() {
   // The sender thread may still hand over an attribution: stop it while the queue it uses exists.
   sender_.reset();
+  if (!StoreWaiting())
+    Log::Error("attribution SDK: " + std::to_string(waiting_.size()) + " tracked items could not be written to " +
+               outbox_.path() + " and are lost");
 }
 
 std::string AttributionClient::DefaultOutboxPath() {
@@ -90,6 +93,13 @@ void AttributionClient::CheckForNewAttStatus() {
 }
 
 void AttributionClient::Pump() {
+  if (!waiting_.empty() && std::chrono::steady_clock::now() >= nextStoreTry_) {
+    nextStoreTry_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    if (StoreWaiting()) {
+      Log::Info("attribution SDK: the waiting tracked items are in the outbox " + outbox_.path() + " now");
+      if (sender_) sender_->Wake();
+    }
+  }
   std::deque<AttributionData> ready;
   {
     std::lock_guard lock(pendingMutex_);
@@ -104,8 +114,28 @@ bool AttributionClient::WaitUntilDelivered(std::chrono::milliseconds timeout) {
 }
 
 void AttributionClient::Store(const std::string& kind, const std::string& payload) {
-  if (!outbox_.Add(kind, payload)) return;  // the outbox logged why
-  if (sender_) sender_->Wake();
+  // Newer items never overtake waiting ones.
+  if (waiting_.empty() && outbox_.Add(kind, payload)) {
+    if (sender_) sender_->Wake();
+    return;
+  }
+  if (waiting_.empty())
+    Log::Warning("attribution SDK: the outbox " + outbox_.path() +
+                 " cannot be written; tracked items wait in memory until it can");
+  if (waiting_.size() >= kMaxWaiting) {
+    waiting_.pop_front();
+    Log::Error("attribution SDK: more than " + std::to_string(kMaxWaiting) +
+               " tracked items wait; the oldest is dropped");
+  }
+  waiting_.push_back({kind, payload});
+}
+
+bool AttributionClient::StoreWaiting() {
+  while (!waiting_.empty()) {
+    if (!outbox_.Add(waiting_.front().kind, waiting_.front().payload)) return false;
+    waiting_.pop_front();
+  }
+  return true;
 }
 
 void AttributionClient::QueueAttribution(const AttributionData& attribution) {

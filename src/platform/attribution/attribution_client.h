@@ -3,6 +3,7 @@
 // the outbox to the configured collector. Without a collector, or with one that is refused, items
 // stay in the outbox and nothing leaves the machine. App tokens, event tokens and payloads are never
 // written to the log.
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ class AttributionClient : public AttributionSdk {
   // True while a sender delivers to a collector.
   bool delivering() const { return sender_ != nullptr; }
   std::int64_t PendingCount() { return outbox_.Count(); }
+  // Tracked items the outbox could not take (a full disk): they wait here, in order, and are written
+  // before any newer item once the outbox takes writes again (tried at most once a second).
+  std::size_t WaitingCount() const { return waiting_.size(); }
+  static constexpr std::size_t kMaxWaiting = 10000;
   // Waits until every item has been delivered (false after `timeout`, or when nothing is delivering).
   bool WaitUntilDelivered(std::chrono::milliseconds timeout);
   Outbox& outbox() { return outbox_; }
@@ -47,6 +52,8 @@ class AttributionClient : public AttributionSdk {
 
  private:
   void Store(const std::string& kind, const std::string& payload);
+  // Writes waiting items to the outbox, oldest first; false when some still wait.
+  bool StoreWaiting();
   void StartSender();
   void QueueAttribution(const AttributionData& attribution);
 
@@ -56,6 +63,13 @@ class AttributionClient : public AttributionSdk {
   std::optional<std::string> deviceId_;
   std::optional<AttributionConfig> config_;
   std::unique_ptr<OutboxSender> sender_;
+
+  struct WaitingItem {
+    std::string kind;
+    std::string payload;
+  };
+  std::deque<WaitingItem> waiting_;
+  std::chrono::steady_clock::time_point nextStoreTry_{};
 
   std::mutex pendingMutex_;
   std::deque<AttributionData> pendingAttributions_;

@@ -58,6 +58,8 @@ class AudioSystem : public EngineSystem {
 
   // After everything of the frame has run.
   void OnEndOfFrame() override { Publish(); }
+  // No frames run while paused: fall silent now, and play on when back.
+  void OnApplicationPause(bool /*paused*/) override { Publish(); }
 
  private:
   std::unique_ptr<GameTimeClock> gameClock_;

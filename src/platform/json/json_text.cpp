@@ -35,7 +35,8 @@ bool JsonText::IsInt32(const OrderedJson& value) {
 std::optional<OrderedJson> JsonText::Parse(const std::string& text, std::string* error) {
   try {
     return OrderedJson::parse(text);
-  } catch (const OrderedJson::parse_error& parseError) {
+  } catch (const OrderedJson::exception& parseError) {
+    // Syntax errors, and numbers beyond double range (1e999, out_of_range)
     if (error) *error = parseError.what();
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "platform/loop/random.h"
+#include "platform/storage/file_saver.h"
 
 namespace engine {
 namespace {
@@ -124,17 +125,32 @@ void Engine::RunSeconds(double seconds, float step) {
   RunFrames(frames, step);
 }
 
-void Engine::SetApplicationPaused(bool paused) {
+template <class Hook>
+void Engine::ForEachAwokenActive(Hook hook) {
   Engine* saved = current;
   current = this;
-  paused_ = paused;
   const auto& components = scene_.liveComponents();
   for (size_t i = 0; i < components.size(); ++i) {
     Component* component = components[i];
-    if (component && component->awoken_ && component->gameObject().activeInHierarchy())
-      component->OnApplicationPause(paused);
+    if (component && component->awoken_ && component->gameObject().activeInHierarchy()) hook(*component);
   }
   current = saved;
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  ForEachSystem([&](EngineSystem& s) { s.OnApplicationPause(paused); });
+  ForEachAwokenActive([&](Component& c) { c.OnApplicationPause(paused); });
+  if (paused) FileSaver::Default().Flush();
+}
+
+bool Engine::StopApplication() {
+  if (!stopped_) {
+    stopped_ = true;
+    ForEachAwokenActive([](Component& c) { c.OnApplicationQuit(); });
+  }
+  return FileSaver::Default().Flush();
 }
 
 }  // namespace engine

@@ -60,8 +60,13 @@ class Engine {
   void RunFrames(int frames, float step = 1.0f / 60.0f);
   void RunSeconds(double seconds, float step = 1.0f / 60.0f);
 
-  // Delivers OnApplicationPause(paused) to every component of active objects.
+  // Delivers OnApplicationPause(paused) to the systems and every component of active objects. Going
+  // to the background also flushes the saves (FileSaver::Flush), so they are on disk before the
+  // application may be ended. The runners run no frames while paused.
   void SetApplicationPaused(bool paused);
+  // The run ends: delivers OnApplicationQuit to every component of active objects, then flushes the
+  // saves. Returns false when some save could not be written (see FileSaver::Failures). Once only.
+  bool StopApplication();
   bool applicationPaused() const { return paused_; }
 
   // Clock state (read through Time).
@@ -91,6 +96,8 @@ class Engine {
   void ForEachRunnable(Hook hook);
   template <class Phase>
   void ForEachSystem(Phase phase);
+  template <class Hook>
+  void ForEachAwokenActive(Hook hook);
 
   Engine* previous_;
   Scene scene_;
@@ -101,6 +108,7 @@ class Engine {
   std::vector<EngineSystem*> orderedSystems_;
   Clock clock_;
   bool paused_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@ class EngineSystem {
   virtual void OnRender() {}
   // After the end-of-frame waits, before destroyed objects go.
   virtual void OnEndOfFrame() {}
+  // The application went to the background (true) or came back; no frames run in between.
+  virtual void OnApplicationPause(bool /*paused*/) {}
   // Lower runs first within a phase.
   virtual int order() const { return 0; }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Behaviour attached to a GameObject. The engine calls its hooks: Awake at creation, OnEnable,
 // Start (once, before the first Update, while active and enabled), Update, FixedUpdate, LateUpdate,
-// trigger contacts, OnDisable, OnDestroy and OnApplicationPause.
+// trigger contacts, OnDisable, OnDestroy, OnApplicationPause and OnApplicationQuit.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +42,8 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // The run is ending (window closed, end of a headless run, a stop signal): last chance to save.
+  virtual void OnApplicationQuit() {}
 
   // Routines owned by this component.
   RoutineHandle StartRoutine(Routine routine);

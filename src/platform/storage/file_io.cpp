@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,11 @@ namespace {
 std::optional<size_t>& CrashAfter() {
   static std::optional<size_t> bytes;
   return bytes;
+}
+
+std::atomic<int>& InjectedFailure() {
+  static std::atomic<int> errorNumber{0};
+  return errorNumber;
 }
 
 bool WriteFully(int fd, const char* data, size_t size) {
@@ -65,12 +71,20 @@ std::optional<std::string> FileIO::ReadAllText(const std::string& path, std::str
 }
 
 bool FileIO::WriteAllText(const std::string& path, const std::string& text) {
+  std::string error;
+  if (TryWriteAllText(path, text, &error)) return true;
+  Log::Error(error);
+  return false;
+}
+
+bool FileIO::TryWriteAllText(const std::string& path, const std::string& text, std::string* error) {
+  auto fail = [&](int errorNumber) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errorNumber);
+    return false;
+  };
   std::string temporary = path + ".tmp-" + std::to_string(::getpid());
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Log::Error("cannot write " + path + ": " + std::strerror(errno));
-    return false;
-  }
+  if (fd < 0) return fail(errno);
   if (CrashAfter() && *CrashAfter() < text.size()) {
     WriteFully(fd, text.data(), *CrashAfter());
     ::close(fd);
@@ -78,6 +92,10 @@ bool FileIO::WriteAllText(const std::string& path, const std::string& text) {
   }
   bool ok = WriteFully(fd, text.data(), text.size()) && ::fsync(fd) == 0;
   int savedErrno = errno;
+  if (int injected = InjectedFailure().load()) {
+    ok = false;
+    savedErrno = injected;
+  }
   ::close(fd);
   if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
     ok = false;
@@ -85,8 +103,7 @@ bool FileIO::WriteAllText(const std::string& path, const std::string& text) {
   }
   if (!ok) {
     ::unlink(temporary.c_str());
-    Log::Error("cannot write " + path + ": " + std::strerror(savedErrno));
-    return false;
+    return fail(savedErrno);
   }
   SyncFolderOf(path);
   return true;
@@ -103,5 +120,7 @@ bool FileIO::MoveAside(const std::string& path, const std::string& newPath) {
 }
 
 void FileIO::SimulateCrashAfterBytes(std::optional<size_t> bytes) { CrashAfter() = bytes; }
+
+void FileIO::SimulateWriteFailure(int errorNumber) { InjectedFailure() = errorNumber; }
 
 }  // namespace engine

@@ -1,0 +1,31 @@
+#include "app/run_guard.h"
+
+#include "app/run_log.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/stale_temporaries.h"
+
+namespace app {
+
+bool RunGuard::Open(std::string& error) {
+  const std::string& folder = engine::DataFolder::Path();
+  // The lock comes first: a second game must not even turn the first one's log over.
+  if (!lock_.Acquire(folder, error)) return false;
+  if (!OpenRunLog(error)) return false;
+  logOpen_ = true;
+  engine::StaleTemporaries::Remove(folder);
+  saver_ = std::make_unique<engine::BackgroundFileSaver>();
+  engine::FileSaver::SetDefault(saver_.get());
+  return true;
+}
+
+RunGuard::~RunGuard() {
+  if (saver_) {
+    saver_->Flush();
+    engine::FileSaver::SetDefault(nullptr);
+    saver_.reset();
+  }
+  if (logOpen_) CloseRunLog();
+  lock_.Release();
+}
+
+}  // namespace app
