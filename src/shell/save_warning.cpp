@@ -5,6 +5,7 @@
 #include "platform/loop/time.h"
 #include "platform/scene/registry.h"
 #include "platform/storage/file_saver.h"
+#include "settings/text_table.h"
 
 void SaveWarning::Update() {
   sinceCheck_ += engine::Time::unscaledDeltaTime();
@@ -22,7 +23,7 @@ void SaveWarning::Check() {
     return;
   }
   const std::string file = std::filesystem::path(failures.front().path).filename().string();
-  text->SetText("Progress cannot be saved (" + file + ")");
+  text->SetText(TrFormat("save.failed", {{"file", file}}));
 }
 
 VILLAGE_COMPONENT(SaveWarning, fields) { fields.Field("text", &SaveWarning::text); }

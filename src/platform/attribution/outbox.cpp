@@ -111,7 +111,20 @@ sqlite3_stmt* Outbox::Prepare(sqlite3_stmt*& cached, const char* sql) {
   return cached;
 }
 
+bool Outbox::Reopen() {
+  if (db_) return true;
+  // Quietly: the caller tries again later (a full disk at start leaves no database to open).
+  if (sqlite3_open(path_.c_str(), &db_) == SQLITE_OK && sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db_, 5000);
+    Log::Info("attribution outbox " + path_ + " opened");
+    return true;
+  }
+  Close();
+  return false;
+}
+
 std::optional<OutboxItem> Outbox::Add(const std::string& kind, const std::string& payload) {
+  if (!Reopen()) return std::nullopt;
   sqlite3_stmt* statement =
       Prepare(insert_, "INSERT INTO items (id, created_at_ms, kind, payload) VALUES (?, ?, ?, ?)");
   if (!statement) return std::nullopt;

@@ -34,7 +34,8 @@ class Outbox {
   bool ok() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
 
-  // Stores a new item with a fresh id and the current time; committed when this returns.
+  // Stores a new item with a fresh id and the current time; committed when this returns. An outbox
+  // that could not be opened (a full disk) is opened again first.
   std::optional<OutboxItem> Add(const std::string& kind, const std::string& payload);
   std::optional<OutboxItem> Oldest();
   std::vector<OutboxItem> Items(std::size_t limit = SIZE_MAX);
@@ -56,6 +57,7 @@ class Outbox {
 
  private:
   bool Open();
+  bool Reopen();
   bool CreateSchema();
   void Close();
   sqlite3_stmt* Prepare(sqlite3_stmt*& cached, const char* sql);
