@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 KILLS ?= 100
 
-.PHONY: bootstrap build run headless test asan bench killtest format clean
+.PHONY: bootstrap build run headless test asan bench killtest package package-test format clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -31,6 +31,16 @@ bench: build
 # SIGKILLs a headless game at random moments and checks its saves after each kill.
 killtest: build
 	build/$(PRESET)/killtest --village build/$(PRESET)/village --kills $(KILLS)
+
+# The Debian package (release build with the static core, in build/package), and its check: unpacked into a scratch
+# root and started headless from there.
+package: bootstrap
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
+	@cpack --preset package
+
+package-test: package
+	@tests/cli/package_test.sh "$$(ls -t build/package/village_*.deb | head -1)"
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

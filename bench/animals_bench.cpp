@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kYard = std::string(VILLAGE_ASSETS_DIR) + "/../tests/fixtures/animals/animal_yard.json";
+const std::string kYard = std::string(VILLAGE_FIXTURES_DIR) + "/animals/animal_yard.json";
 
 void LoadYard(engine::Engine& engine) {
   engine::SceneLoader::LoadScene(engine, kYard);

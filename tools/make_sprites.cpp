@@ -2,6 +2,7 @@
 // shapes and particle pictures) and writes them as PNG files under assets/sprites.
 //
 //   make_sprites [--out DIR]
+//   make_sprites --icon FILE.png   (the application icon of the desktop entry)
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -431,11 +432,34 @@ Picture GoalMarker() {
 
 }  // namespace
 
+// The application icon in the desktop's menu: a cottage on a meadow beside a coin, in the sprites' style.
+Picture AppIcon() {
+  Picture p(128, 128);
+  Shape tile = RoundedBox({64, 64}, {62, 62}, 24);
+  p.Fill(tile, Hex(0x7cc8f4), Hex(0xd8f1ff));
+  p.Fill(Intersect(tile, Ellipse({64, 156}, 120, 66)), Hex(0x86d24e), Hex(0x4c9a2a));
+  p.Outlined(RoundedBox({54, 82}, {24, 20}, 3), Hex(0xfaf0dc), kInk, 4);
+  p.Outlined(Grow(Polygon({{22, 66}, {54, 36}, {86, 66}}), 3), Hex(0xe0503a), kInk, 4);
+  p.Fill(RoundedBox({62, 90}, {7, 12}, 3), Hex(0x8a5a2b));
+  p.Fill(RoundedBox({40, 80}, {6, 6}, 1.5f), Hex(0x7cc8f4));
+  p.Outlined(Circle({98, 96}, 17), Hex(0xf5b82e), Hex(0x8a5a00), 3);
+  p.Fill(Circle({98, 96}, 12), Hex(0xffd861), Hex(0xf0a020));
+  p.Fill(Star({98, 97}, 9, 4, 5), Hex(0xfff3b0));
+  return p;
+}
+
 int main(int argc, char** argv) {
   CLI::App app{"Draws the game's sprites into assets/sprites."};
   std::string out = engine::Resources::AssetsDir() + "/sprites";
   app.add_option("--out", out, "output folder");
+  std::string icon;
+  app.add_option("--icon", icon, "write only the application icon, into this PNG file");
   CLI11_PARSE(app, argc, argv);
+  if (!icon.empty()) {
+    if (AppIcon().Save(icon)) return 0;
+    std::cerr << icon << ": cannot write the picture\n";
+    return 1;
+  }
 
   std::string fontPath = engine::Resources::AssetsDir() + "/fonts/DejaVuSans-Bold.ttf";
   std::ifstream fontFile(fontPath, std::ios::binary);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/audio/wav_file.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/storage/file_io.h"
 #include "sound/sound_master_data.h"
 #include "sound/village_sounds.h"
@@ -40,7 +41,7 @@ std::string TableText() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = std::string(VILLAGE_ASSETS_DIR) + "/sounds";
+  std::string folder = engine::Resources::AssetsDir() + "/sounds";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       folder = argv[++i];

@@ -4,16 +4,13 @@
 
 #include "analytics/adjust_wrapper.h"
 #include "analytics/number_text.h"
+#include "build_info.h"
 #include "platform/log/log.h"
 
 namespace Tovax::HyperCasual {
 
-#ifndef VILLAGE_VERSION
-#define VILLAGE_VERSION "1.0.0"
-#endif
-
 std::string ApplicationVersion() {
-  return VILLAGE_VERSION;
+  return village_build::kVersion;
 }
 
 Analytics::Param::Param(ParamType type, double value)

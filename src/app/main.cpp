@@ -19,9 +19,11 @@
 #include "app/run_options.h"
 #include "app/window_runner.h"
 #include "platform/loop/engine.h"
+#include "platform/scene/assets_location.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
 #include "sound/sound_command.h"
+#include "build_info.h"
 
 namespace {
 
@@ -49,6 +51,14 @@ int Validate(const std::string& file) {
   return 0;
 }
 
+// The game, its validator and its sounds need the assets; not finding them is a failed run (a broken install).
+bool AssetsFound() {
+  engine::AssetsLocation::Search search = engine::AssetsLocation::Locate();
+  if (search.found()) return true;
+  std::fprintf(stderr, "village: %s\n", engine::AssetsLocation::Problem(search).c_str());
+  return false;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
   return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
 }
@@ -58,6 +68,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 int main(int argc, char** argv) {
   CLI::App cli{"village: a village-building casual game. Without a subcommand it runs the game."};
   cli.require_subcommand(0, 1);
+  cli.set_version_flag("--version", std::string("village ") + village_build::kVersion, "print the version and exit");
   app::RunOptions options;
   std::string size;
   cli.add_flag("--headless", options.headless, "run without a window on the fixed clock (1/60 s frames)");
@@ -111,6 +122,7 @@ int main(int argc, char** argv) {
   if (autoplay->parsed()) return app::RunAutoplay(autoplayOptions);
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (!collector.empty()) engine::attribution::CollectorAddress::SetDefault(collector);
+  if (!events->parsed() && !AssetsFound()) return 1;
   if (validate->parsed()) return Validate(validateFile);
   if (events->parsed()) {
     return engine::attribution::PrintOutbox(std::cout, std::cerr,

@@ -4,6 +4,7 @@
 
 #include "analytics/adjust_wrapper.h"
 #include "analytics/kit_test_support.h"
+#include "build_info.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/game_object.h"
@@ -65,7 +66,7 @@ TEST_F(AnalyticsQueueTest, FirstOpeningQueuesFirstOpenThenSessionStartWithTheVer
     EXPECT_EQ(version.Type(), Analytics::ParamType::Custom);
     EXPECT_EQ(version.CustomName(), "version");
     EXPECT_EQ(version.ValueType(), Analytics::ValueType::String);
-    EXPECT_EQ(version.StringValue(), ApplicationVersion());
+    EXPECT_EQ(version.StringValue(), village_build::kVersion);  // the project's version
   }
   Analytics later(wrapper_);
   later.Initialize(false);

@@ -89,14 +89,14 @@ class ScopedKeySets {
 class ScopedAssetsDir {
  public:
   explicit ScopedAssetsDir(const std::string& dir) {
-    if (const char* old = std::getenv("VILLAGE_ASSETS")) saved_ = old;
-    setenv("VILLAGE_ASSETS", dir.c_str(), 1);
+    if (const char* old = std::getenv("VILLAGE_ASSETS_DIR")) saved_ = old;
+    setenv("VILLAGE_ASSETS_DIR", dir.c_str(), 1);
   }
   ~ScopedAssetsDir() {
     if (saved_)
-      setenv("VILLAGE_ASSETS", saved_->c_str(), 1);
+      setenv("VILLAGE_ASSETS_DIR", saved_->c_str(), 1);
     else
-      unsetenv("VILLAGE_ASSETS");
+      unsetenv("VILLAGE_ASSETS_DIR");
   }
 
  private:

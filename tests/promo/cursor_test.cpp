@@ -29,9 +29,9 @@ class CursorTest : public ::testing::Test {
   void SetUp() override {
     folder = fs::temp_directory_path() / ("cursor_test_" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    const char* previous = std::getenv("VILLAGE_ASSETS");
+    const char* previous = std::getenv("VILLAGE_ASSETS_DIR");
     savedAssets = previous ? std::optional<std::string>(previous) : std::nullopt;
-    ::setenv("VILLAGE_ASSETS", folder.c_str(), 1);
+    ::setenv("VILLAGE_ASSETS_DIR", folder.c_str(), 1);
     engine::SpriteLibrary::Register("hand/Normal", {120, 160});
     engine::SpriteLibrary::Register("hand/Pressed", {120, 150});
     engine::SpriteLibrary::Register("hand/Ring", {200, 200});
@@ -40,9 +40,9 @@ class CursorTest : public ::testing::Test {
   }
   void TearDown() override {
     if (savedAssets)
-      ::setenv("VILLAGE_ASSETS", savedAssets->c_str(), 1);
+      ::setenv("VILLAGE_ASSETS_DIR", savedAssets->c_str(), 1);
     else
-      ::unsetenv("VILLAGE_ASSETS");
+      ::unsetenv("VILLAGE_ASSETS_DIR");
     fs::remove_all(folder);
   }
   void WriteSetting(const std::string& extraFields) {

@@ -62,7 +62,7 @@ TEST_P(VillageSoundTest, IsAudibleWithHeadroomAndFreeOfClicksAtItsEdges) {
 TEST_P(VillageSoundTest, PackagedFileMatchesTheSynthesis) {
   engine::AudioClipPtr made = GetParam().make();
   engine::AudioClipPtr packaged =
-      engine::WavFile::Load(std::string(VILLAGE_ASSETS_DIR) + "/sounds/" + GetParam().fileName);
+      engine::WavFile::Load(engine::Resources::AssetsDir() + "/sounds/" + GetParam().fileName);
   ASSERT_EQ(packaged->samples(), made->samples()) << "run village_synth to refresh assets/sounds";
   EXPECT_EQ(packaged->frequency(), made->frequency());
   float difference = 0.0f;

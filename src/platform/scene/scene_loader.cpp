@@ -8,6 +8,7 @@
 
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
+#include "platform/scene/assets_location.h"
 #include "platform/scene/registry.h"
 #include "platform/storage/file_io.h"
 
@@ -396,8 +397,11 @@ GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::string& path) {
 }
 
 std::string Resources::AssetsDir() {
-  if (const char* dir = std::getenv("VILLAGE_ASSETS"); dir && *dir) return dir;
-  return VILLAGE_ASSETS_DIR;
+  AssetsLocation::Search search = AssetsLocation::Locate();
+  if (search.found()) return search.folder;
+  // Nothing holds the assets (the executable reports that at start): the first folder tried still makes the
+  // messages of whatever fails to load name a real place.
+  return search.tried.empty() ? std::string("assets") : search.tried.front();
 }
 
 std::string Resources::PathOf(const std::string& path) {

@@ -38,7 +38,7 @@ class SceneLoader {
 // Packaged resources under assets/, found by path ("LevelTables/Main", "CursorSetting").
 class Resources {
  public:
-  // Folder of the packaged assets: VILLAGE_ASSETS, else the source tree's assets/.
+  // Folder of the packaged assets: VILLAGE_ASSETS_DIR, else found from the executable's path (see AssetsLocation).
   static std::string AssetsDir();
   // Full path of an asset; `path` may name the file with or without ".json".
   static std::string PathOf(const std::string& path);

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Debian package, unpacked into a scratch root (dpkg -x): its control fields, layout and desktop entry, and the
+# packaged game starting headless from there with the source tree out of reach (hidden behind an empty folder in a
+# private mount namespace where the system allows one, and in any case no override, a clean environment, another
+# working folder and no source path inside the executable).
+#   package_test.sh PACKAGE.deb
+set -u
+deb="$1"
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+[ -f "$deb" ] || fail "no package at $deb (make package builds it)"
+
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section: $(dpkg-deb -f "$deb" Section)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsdl2 libcurl libsqlite3 libbullet libc6; do
+  grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+root="$scratch/root"
+dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+for file in usr/bin/village usr/bin/village_collector usr/share/village/scenes/village.json \
+  usr/share/applications/village.desktop usr/share/icons/hicolor/128x128/apps/village.png \
+  usr/share/doc/village/copyright usr/share/doc/village/DejaVu-LICENSE.txt usr/share/doc/village/VL-Gothic-LICENSE.txt; do
+  [ -e "$root/$file" ] || fail "the package lacks /$file"
+done
+[ -z "$(find "$root" -name '*.so*')" ] || fail "the package carries shared libraries: $(find "$root" -name '*.so*')"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/village.desktop" || fail "the desktop entry is not valid"
+fi
+if grep -qF "$source_dir" <(strings "$root/usr/bin/village"); then
+  fail "the packaged executable names the source tree: $(strings "$root/usr/bin/village" | grep -F "$source_dir" | head -3)"
+fi
+
+game=(env -i "HOME=$scratch/home" "PATH=/usr/bin:/bin" "$root/usr/bin/village")
+out=$(cd "$scratch" && "${game[@]}" --version 2>&1) || fail "--version exited $?: $out"
+[[ "$out" =~ ^village\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed: $out"
+run=(sh -c 'cd "$1" && shift && exec "$@"' run "$scratch" "${game[@]}" --headless --frames 60 --data-dir "$scratch/data")
+mkdir -p "$scratch/empty"
+if unshare -rm true 2>/dev/null; then
+  out=$(unshare -rm sh -c 'mount --bind "$0" "$1" && shift 2 && exec "$@"' "$scratch/empty" "$source_dir" "${run[@]}" 2>&1) ||
+    fail "the packaged game exited $? with the source tree hidden: $out"
+else
+  echo "note: no private mount namespace here; the source tree stays visible"
+  out=$("${run[@]}" 2>&1) || fail "the packaged game exited $?: $out"
+fi
+grep -q "frames: 60" <<<"$out" || fail "unexpected summary: $out"
+if command -v lintian >/dev/null; then
+  echo "lintian:"
+  lintian --no-tag-display-limit "$deb" | sed 's/^/  /'
+fi
+echo "package ok: $(basename "$deb"), Depends: $depends"
