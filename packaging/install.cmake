@@ -4,6 +4,8 @@
 #   share/applications/village.desktop            the menu entry, with its icon in share/icons/hicolor
 #   share/doc/village/                            copyright, changelog and the shipped fonts' licences
 #   share/man/man6/                               the manual pages
+# The package's preset puts the executables in games/ instead of bin/ (/usr/games, where Debian keeps games); the
+# assets stay in share/village, which the game finds from either.
 
 install(TARGETS village village_collector RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(VILLAGE_SHARED_CORE)
@@ -39,10 +41,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME village)
 set(CPACK_PACKAGE_VENDOR "Village developers")
 set(CPACK_PACKAGE_CONTACT "${VILLAGE_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "village-building casual game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A single-player 3D casual game set in a small village. Steer a character with a joystick, smash old houses, "
-    "collect the resources that spill out and pay them into land chunks and craft tasks that rebuild the village, "
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual game of rebuilding a small village")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "A single-player 3D casual game set in a small village. Steer a character\n"
+    "with a joystick, smash old houses, collect the resources that spill out\n"
+    "and pay them into land chunks and craft tasks that rebuild the village,\n"
     "while racoons, horses and a bear roam about. Progress is kept between runs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -19,7 +19,7 @@ for library in libsdl2 libcurl libsqlite3 libbullet libc6; do
 done
 root="$scratch/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-for file in usr/bin/village usr/bin/village_collector usr/share/village/scenes/village.json \
+for file in usr/games/village usr/games/village_collector usr/share/village/scenes/village.json \
   usr/share/applications/village.desktop usr/share/icons/hicolor/128x128/apps/village.png \
   usr/share/doc/village/copyright usr/share/doc/village/DejaVu-LICENSE.txt usr/share/doc/village/VL-Gothic-LICENSE.txt; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
@@ -28,25 +28,26 @@ done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/village.desktop" || fail "the desktop entry is not valid"
 fi
-if grep -qF "$source_dir" <(strings "$root/usr/bin/village"); then
-  fail "the packaged executable names the source tree: $(strings "$root/usr/bin/village" | grep -F "$source_dir" | head -3)"
+if grep -qF "$source_dir" <(strings "$root/usr/games/village"); then
+  fail "the packaged executable names the source tree: $(strings "$root/usr/games/village" | grep -F "$source_dir" | head -3)"
 fi
 
-game=(env -i "HOME=$scratch/home" "PATH=/usr/bin:/bin" "$root/usr/bin/village")
+game=(env -i "HOME=$scratch/home" "PATH=/usr/bin:/bin" "$root/usr/games/village")
 out=$(cd "$scratch" && "${game[@]}" --version 2>&1) || fail "--version exited $?: $out"
 [[ "$out" =~ ^village\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed: $out"
-run=(sh -c 'cd "$1" && shift && exec "$@"' run "$scratch" "${game[@]}" --headless --frames 60 --data-dir "$scratch/data")
+play=("${game[@]}" --headless --frames 60 --data-dir "$scratch/data")
 mkdir -p "$scratch/empty"
 if unshare -rm true 2>/dev/null; then
-  out=$(unshare -rm sh -c 'mount --bind "$0" "$1" && shift 2 && exec "$@"' "$scratch/empty" "$source_dir" "${run[@]}" 2>&1) ||
+  out=$(unshare -rm sh -c 'mount --bind "$1" "$2" && [ ! -e "$2/CMakeLists.txt" ] && cd "$3" && shift 3 && exec "$@"' sh \
+    "$scratch/empty" "$source_dir" "$scratch" "${play[@]}" 2>&1) ||
     fail "the packaged game exited $? with the source tree hidden: $out"
 else
   echo "note: no private mount namespace here; the source tree stays visible"
-  out=$("${run[@]}" 2>&1) || fail "the packaged game exited $?: $out"
+  out=$(cd "$scratch" && "${play[@]}" 2>&1) || fail "the packaged game exited $?: $out"
 fi
 grep -q "frames: 60" <<<"$out" || fail "unexpected summary: $out"
 if command -v lintian >/dev/null; then
   echo "lintian:"
-  lintian --no-tag-display-limit "$deb" | sed 's/^/  /'
+  lintian --tag-display-limit 0 "$deb" 2>/dev/null | sed 's/^/  /'
 fi
 echo "package ok: $(basename "$deb"), Depends: $depends"
