@@ -119,10 +119,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "village: --size wants WxH, e.g. 540x960, got \"%s\"\n", size.c_str());
     return 2;
   }
+  if (!events->parsed() && !AssetsFound()) return 1;
   if (autoplay->parsed()) return app::RunAutoplay(autoplayOptions);
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (!collector.empty()) engine::attribution::CollectorAddress::SetDefault(collector);
-  if (!events->parsed() && !AssetsFound()) return 1;
   if (validate->parsed()) return Validate(validateFile);
   if (events->parsed()) {
     return engine::attribution::PrintOutbox(std::cout, std::cerr,

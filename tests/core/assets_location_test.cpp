@@ -54,7 +54,7 @@ TEST_F(AssetsLocationTest, FindsTheBuildFolderThenTheInstallLayout) {
     for (const std::string& folder : c.assetFolders) Assets(folder);
     for (const std::string& folder : c.bareFolders) Folder(folder);
     AssetsLocation::Search search = AssetsLocation::Locate("", "", executable);
-    EXPECT_EQ(search.folder, c.want.empty() ? "" : (root / c.want).string());
+    EXPECT_EQ(search.folder, c.want.empty() ? "" : fs::canonical(root / c.want).string());
     EXPECT_EQ(AssetsLocation::Problem(search).empty(), search.found());
   }
 }
@@ -90,7 +90,8 @@ TEST(AssetsLocation, ABuiltTestProgramFindsTheSourceTreesAssetsThroughItsBuildFo
   AssetsLocation::Search search = AssetsLocation::Locate();
   ASSERT_TRUE(search.found()) << AssetsLocation::Problem(search);
   EXPECT_EQ(engine::Resources::AssetsDir(), search.folder);
-  EXPECT_EQ(fs::canonical(search.folder), fs::canonical(fs::path(VILLAGE_FIXTURES_DIR) / "../../assets"));
+  EXPECT_EQ(search.folder, fs::canonical(fs::path(VILLAGE_FIXTURES_DIR) / "../../assets").string())
+      << "the build folder's link is followed to the source tree's assets";
 }
 
 }  // namespace

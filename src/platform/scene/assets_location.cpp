@@ -41,7 +41,10 @@ AssetsLocation::Search AssetsLocation::Locate(const std::string& overrideFolder,
                                     fs::path(executableFolder) / village_build::kInstalledAssetsFromExecutable}) {
     search.tried.push_back(Clean(candidate));
     if (HoldsAssets(candidate)) {
-      search.folder = search.tried.back();
+      // Through the build folder's link to the real folder, so that messages name the files one edits.
+      std::error_code error;
+      fs::path real = fs::canonical(candidate, error);
+      search.folder = error ? search.tried.back() : real.string();
       break;
     }
   }
