@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 KILLS ?= 100
 
-.PHONY: bootstrap build run headless test asan bench killtest package package-test format clean
+.PHONY: bootstrap build run headless test asan bench killtest package package-test record-bench format clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -41,6 +41,10 @@ package: bootstrap
 
 package-test: package
 	@tests/cli/package_test.sh "$$(ls -t build/package/village_*.deb | head -1)"
+
+# Encode speed of `village record` at 540x960, 30 fps (CORES=2 pins it to two cores).
+record-bench: build
+	@scripts/record_bench build/$(PRESET)/village
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -10,6 +10,7 @@
 #include "app/autoplay_command.h"
 #include "app/headless_runner.h"
 #include "app/language_option.h"
+#include "app/record_command.h"
 #include "app/run_guard.h"
 #include "app/stop_signal.h"
 #include "backend/audio/device_sound_player.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
 
   app::AutoplayOptions autoplayOptions;
   CLI::App* autoplay = app::AddAutoplayCommand(cli, autoplayOptions);
+  app::RecordCommand record(cli);
 
   try {
     cli.parse(argc, argv);
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     return engine::attribution::PrintOutbox(std::cout, std::cerr,
                                             engine::attribution::AttributionClient::DefaultOutboxPath());
   }
+  if (record.parsed()) return record.Run();
   if (sound->parsed()) {
     return RunSoundCommand(soundOptions, playSound ? SoundPlayerFunction(engine::PlayOnDevice) : nullptr);
   }

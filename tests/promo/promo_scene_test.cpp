@@ -5,11 +5,13 @@
 #include <string>
 
 #include "platform/anim/animator.h"
+#include "platform/anim/pose_rig.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
 #include "promo/movie_distruction.h"
 #include "promo/promotional_animal.h"
+#include "promo/promotional_female_a.h"
 #include "promo_test_scene.h"
 #include "resources/inventory_manager.h"
 #include "shell/common_level_table.h"
@@ -91,7 +93,10 @@ TEST_F(PromoSceneTest, PlaysTheFieldShotThenTheBearShotThenStartsOver) {
     EXPECT_NEAR(animal->transform().position().x, 9, 1e-3);
   auto* female = engine.scene().Find("ShotCabbageField/FemaleA");
   ASSERT_NE(female, nullptr);
-  EXPECT_EQ(female->GetComponent<engine::Animator>()->GetCurrentStateName(), "Break");
+  auto* actor = female->GetComponent<PromotionalFemale_A>();
+  ASSERT_NE(actor, nullptr);
+  ASSERT_TRUE(actor->animator);
+  EXPECT_EQ(actor->animator->GetCurrentStateName(), "Break");
 
   RunTo(8.5);  // cut: the victory picture
   EXPECT_EQ(manager->currentState, State::VICTRY);
@@ -123,6 +128,34 @@ TEST_F(PromoSceneTest, PlaysTheFieldShotThenTheBearShotThenStartsOver) {
   EXPECT_EQ(Shot(), "ShotCabbageField");
   EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty()) << log.Texts(engine::LogLevel::Warning).front();
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
+}
+
+TEST_F(PromoSceneTest, EveryActorIsAJointedVillageFigureDrivenByItsAnimator) {
+  // The hero, the animals, the female actor and the bear of both shots: each shows a posed figure
+  // (a rig whose animator plays), not a bare capsule.
+  for (double at : {0.5, 12.5}) {
+    RunTo(at);
+    SCOPED_TRACE(Shot());
+    std::vector<engine::GameObject*> actors;
+    for (auto* animal : InShot<PromotionalAnimal>()) actors.push_back(&animal->gameObject());
+    for (auto* female : InShot<PromotionalFemale_A>()) actors.push_back(&female->gameObject());
+    engine::Transform* hero = manager->currentGameContainer->transform().Find("Hero");
+    ASSERT_NE(hero, nullptr) << "a shot without its hero";
+    actors.push_back(&hero->gameObject());
+    ASSERT_GE(actors.size(), 2u);
+    for (engine::GameObject* actor : actors) {
+      engine::Transform* model = actor->transform().Find("Model");
+      ASSERT_NE(model, nullptr) << actor->path();
+      auto* rig = model->gameObject().GetComponent<engine::PoseRig>();
+      auto* animator = model->gameObject().GetComponent<engine::Animator>();
+      ASSERT_NE(rig, nullptr) << actor->path() << " is no jointed figure";
+      ASSERT_NE(animator, nullptr) << actor->path();
+      EXPECT_TRUE(rig->body && rig->head && rig->leftArm && rig->rightArm && rig->leftLeg && rig->rightLeg)
+          << actor->path() << ": every part of the rig is bound";
+      EXPECT_FALSE(animator->GetCurrentStateName().empty()) << actor->path();
+    }
+  }
+  EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// Writes a recording as an MP4 file: H.264 picture and AAC stereo sound, the index at the front
+// (+faststart) so that browsers start playing before the whole file has arrived.
+//
+// The file is written under a temporary name beside the target ("out.mp4.partial") and renamed to
+// the target only by Finish(), so a run that fails half way never leaves a broken "out.mp4"; the
+// temporary file is removed when the writer goes away unfinished.
+//
+//   backend::Mp4Writer writer("out.mp4", settings);   // throws VideoError: no encoder, unwritable
+//   for (...) { writer.AddVideoFrame(rgba); writer.AddAudio(samples, settings.samplesPerFrame()); }
+//   writer.Finish();                                    // throws VideoError: e.g. a full disk
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "backend/video/video_settings.h"
+
+struct AVFormatContext;
+struct AVPacket;
+
+namespace backend {
+
+class H264Stream;
+class AacStream;
+
+class Mp4Writer {
+ public:
+  Mp4Writer(const std::string& path, const VideoSettings& settings);
+  ~Mp4Writer();
+  Mp4Writer(const Mp4Writer&) = delete;
+  Mp4Writer& operator=(const Mp4Writer&) = delete;
+
+  // One picture: width × height RGBA, bottom row first.
+  void AddVideoFrame(const uint8_t* rgbaBottomUp);
+  // Interleaved stereo samples at the settings' rate.
+  void AddAudio(const float* interleaved, int frames);
+  // Drains the encoders, writes the index and renames the file to its target.
+  void Finish();
+
+  const std::string& path() const { return path_; }
+  const std::string& temporaryPath() const { return temporaryPath_; }
+  const VideoSettings& settings() const { return settings_; }
+  int64_t videoFrames() const;
+
+ private:
+  void WritePacket(AVPacket& packet);
+  void CloseFile();
+
+  std::string path_;
+  std::string temporaryPath_;
+  VideoSettings settings_;
+  AVFormatContext* format_ = nullptr;
+  std::unique_ptr<H264Stream> video_;
+  std::unique_ptr<AacStream> audio_;
+  bool fileOpen_ = false;
+  bool finished_ = false;
+};
+
+// Why a recording at `settings` cannot be made here (a missing encoder), or "".
+std::string MissingEncoders();
+
+}  // namespace backend
