@@ -175,6 +175,13 @@ TEST_F(RecordTest, PickupSoundIsInTheTrackAtItsPitchWhenItPlays) {
   EXPECT_GT(pitch, 1000 * later) << "the sound ends with the pickup";
 }
 
+TEST_F(RecordTest, TheAutoplayBotCanBeRecorded) {
+  std::string out = File("autoplay.mp4");
+  ProcessResult run = Village("record --out '" + out + "' --autoplay --seconds 1 --size 180x320 --quiet");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(video_testing::ReadRecording(out).videoFrames, 30);
+}
+
 TEST_F(RecordTest, BadRequestsExitTwoBeforeAnyFrameAndLeaveNoFile) {
   struct Case {
     std::string arguments;
@@ -186,6 +193,7 @@ TEST_F(RecordTest, BadRequestsExitTwoBeforeAnyFrameAndLeaveNoFile) {
       {"--out '" + out + "' --size 181x320", "even width and height"},
       {"--out '" + out + "' --size tall", "--size wants WxH"},
       {"--out '" + out + "' --fps 25", "--fps must be 30 or 60"},
+      {"--out '" + out + "' --autoplay --input x.json", "excludes"},
       {"--out '" + File("no-such-folder/x.mp4") + "'", "cannot write"},
       {"--out '" + File("plain-file/x.mp4") + "'", "cannot write"},
       {"--out '" + File("") + "'", "is a folder"},
