@@ -7,6 +7,7 @@
 
 #include "nav/nav_test_scene.h"
 #include "platform/log/log.h"
+#include "platform/nav/navigation_system.h"
 
 using namespace engine;
 using navtest::Distance2D;
@@ -358,6 +359,49 @@ TEST(NavPlacementTest, DisabledAgentLeavesTheCrowdAndIsPlacedAgainWhenEnabled) {
   agent.gameObject().SetActive(true);
   EXPECT_TRUE(agent.isOnNavMesh());
   EXPECT_FALSE(agent.hasPath()) << "a re-enabled agent starts without a path";
+}
+
+// The crowd grows past its first 32 slots both when a bake seats many waiting agents at once and
+// when agents arrive one by one; either way it must simulate each live agent once and no one else.
+TEST(NavCrowdMembershipTest, CrowdHoldsExactlyTheLiveAgentsAcrossGrowthRemovalAndReturn) {
+  NavTestScene scene;
+  scene.AddGround("Ground", 60, 60);
+  auto& navigation = scene.engine.System<NavigationSystem>();
+  std::vector<NavMeshAgent*> agents;
+  auto addAgents = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      int n = static_cast<int>(agents.size());
+      agents.push_back(&scene.AddAgent("Agent" + std::to_string(n), {-25.0f + (n % 25) * 2.0f, 0, -25.0f + (n / 25) * 2.0f}));
+    }
+  };
+  auto placed = [&] {
+    int count = 0;
+    for (NavMeshAgent* agent : agents)
+      if (agent && agent->isOnNavMesh()) ++count;
+    return count;
+  };
+  addAgents(70);  // waiting for the first mesh
+  ASSERT_TRUE(scene.Bake());
+  EXPECT_EQ(placed(), 70);
+  EXPECT_EQ(navigation.crowdAgentCount(), 70);
+
+  for (int i = 0; i < 70; i += 3) {
+    scene.engine.scene().Destroy(agents[i]->gameObject());
+    agents[i] = nullptr;
+  }
+  for (int i = 1; i < 20; i += 3) agents[i]->gameObject().SetActive(false);
+  scene.engine.RunFrames(2);
+  EXPECT_EQ(navigation.crowdAgentCount(), placed());
+
+  for (int i = 1; i < 20; i += 3) agents[i]->gameObject().SetActive(true);
+  addAgents(90);  // one by one onto a live crowd, past its capacity again
+  scene.engine.RunFrames(2);
+  EXPECT_EQ(placed(), 136);
+  EXPECT_EQ(navigation.crowdAgentCount(), 136);
+
+  ASSERT_TRUE(scene.Bake());  // a rebuild re-seats everyone
+  scene.engine.RunFrames(1);
+  EXPECT_EQ(navigation.crowdAgentCount(), 136);
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ int NavCrowd::Add(const Vector3& position, const dtCrowdAgentParams& params) {
   return crowd_->addAgent(point, &params);
 }
 
+int NavCrowd::activeAgentCount() const {
+  int active = 0;
+  for (int i = 0; i < crowd_->getAgentCount(); ++i) active += crowd_->getAgent(i)->active ? 1 : 0;
+  return active;
+}
+
 void NavCrowd::Remove(int index) {
   crowd_->removeAgent(index);
 }

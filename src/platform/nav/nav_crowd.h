@@ -28,6 +28,8 @@ class NavCrowd {
   int Add(const Vector3& position, const dtCrowdAgentParams& params);
   void Remove(int index);
   dtCrowdAgent& agent(int index) { return *crowd_->getEditableAgent(index); }
+  // Slots in use (the crowd simulates every one of them).
+  int activeAgentCount() const;
   void SetParams(int index, const dtCrowdAgentParams& params) {
     crowd_->updateAgentParameters(index, &params);
   }

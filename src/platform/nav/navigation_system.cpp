@@ -124,10 +124,13 @@ std::vector<NavigationSystem::Seat> NavigationSystem::LeaveCrowd() {
 
 void NavigationSystem::SeatAgents(const std::vector<Seat>& seats) {
   if (!mesh_) return;
+  // Room for everyone up front: growing in the middle of the seating would seat the rest twice.
+  while (capacity_ < static_cast<int>(seats.size())) capacity_ *= 2;
   crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity_, kCrowdAgentRadius);
   bySlot_.assign(capacity_, nullptr);
   for (const Seat& seat : seats) {
     NavMeshAgent& agent = *seat.agent;
+    if (agent.state_.crowdSlot >= 0) continue;
     if (!Place(agent, seat.position, seat.wasPlaced ? kReseatReach : PlacementReach(agent))) continue;
     dtVcopy(crowd_->agent(agent.state_.crowdSlot).vel, &seat.velocity.x);
   }
@@ -172,6 +175,8 @@ void NavigationSystem::Unplace(NavMeshAgent& agent) {
   state.crowdSlot = -1;
   state.velocity = state.desiredVelocity = Vector3(0);
 }
+
+int NavigationSystem::crowdAgentCount() const { return crowd_ ? crowd_->activeAgentCount() : 0; }
 
 // ---- registration ----
 

@@ -44,6 +44,10 @@ class NavigationSystem : public EngineSystem {
   void ResetPath(NavMeshAgent& agent);
   bool Warp(NavMeshAgent& agent, const Vector3& position);
 
+  // Agents the crowd simulates (every placed agent, once each).
+  int crowdAgentCount() const;
+  int crowdCapacity() const { return capacity_; }
+
   // One navigation step of `deltaTime` seconds of game time.
   void Step(float deltaTime);
   void OnBeforeUpdate() override;
