@@ -169,7 +169,7 @@ void Animator::FireEvents(const AnimatorState& state, double from, double to) {
 void Animator::SendEvent(const std::string& function) {
   for (Transform* t = &transform(); t; t = t->parent()) {
     for (const auto& component : t->gameObject().components()) {
-      auto* receiver = dynamic_cast<AnimationEventReceiver*>(component.get());
+      auto* receiver = component->As<AnimationEventReceiver>();
       if (receiver && component->enabled() && !component->destroyRequested() &&
           receiver->OnAnimationEvent(function))
         return;

@@ -1,10 +1,14 @@
 #include "platform/loop/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/log/log.h"
 #include "platform/loop/random.h"
 #include "platform/storage/file_saver.h"
+#include "platform/trace/trace.h"
 
 namespace engine {
 namespace {
@@ -26,7 +30,8 @@ Engine::~Engine() {
   assetScene_.Clear();
   invokes_.Clear();
   orderedSystems_.clear();
-  systems_.clear();
+  systemsById_.clear();
+  while (!systems_.empty()) systems_.pop_back();  // the latest first
   current = saved == this ? previous_ : saved;
 }
 
@@ -37,26 +42,45 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return current; }
 
-void Engine::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system) {
+namespace {
+std::string ReadableTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                   std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
+  return name;
+}
+}  // namespace
+
+void Engine::AddSystem(LookupTypeId id, std::unique_ptr<EngineSystem> system) {
   EngineSystem* pointer = system.get();
-  systems_[key] = std::move(system);
-  orderedSystems_.push_back(pointer);
-  std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
-                   [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+  systems_.push_back(std::move(system));
+  if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
+  systemsById_[id] = pointer;
+  orderedSystems_.push_back({pointer, ReadableTypeName(typeid(*pointer))});
+  std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(), [](const OrderedSystem& a, const OrderedSystem& b) {
+    return a.system->order() < b.system->order();
+  });
 }
 
 template <class Phase>
-void Engine::ForEachSystem(Phase phase) {
-  for (size_t i = 0; i < orderedSystems_.size(); ++i) phase(*orderedSystems_[i]);
+void Engine::ForEachSystem(const char* phaseName, Phase phase) {
+  if (!Trace::active()) {
+    for (size_t i = 0; i < orderedSystems_.size(); ++i) phase(*orderedSystems_[i].system);
+    return;
+  }
+  TraceSpan phaseSpan(phaseName, "phase");
+  for (size_t i = 0; i < orderedSystems_.size(); ++i) {
+    TraceSpan span(orderedSystems_[i].name.c_str(), "system");
+    phase(*orderedSystems_[i].system);
+  }
 }
 
-template <class Hook>
-void Engine::ForEachRunnable(Hook hook) {
-  const auto& components = scene_.liveComponents();
-  for (size_t i = 0; i < components.size(); ++i) {
-    Component* component = components[i];
-    if (component && component->started() && component->isActiveAndEnabled()) hook(*component);
-  }
+template <class Call>
+void Engine::ForEachRunnable(Hook hook, const char* phaseName, Call call) {
+  TraceSpan span(phaseName, "phase");
+  scene_.hookList(hook).Run(call);
 }
 
 void Engine::AdvanceClocks(float realDelta) {
@@ -69,14 +93,12 @@ void Engine::AdvanceClocks(float realDelta) {
 }
 
 void Engine::RunPendingStarts() {
-  const auto& components = scene_.liveComponents();
-  for (size_t i = 0; i < components.size(); ++i) {
-    Component* component = components[i];
-    if (component && component->awoken_ && !component->started_ && component->isActiveAndEnabled()) {
-      component->started_ = true;
-      component->Start();
-    }
-  }
+  TraceSpan span("Start", "phase");
+  scene_.hookList(Hook::PendingStart).Run([this](Component& component) {
+    component.started_ = true;
+    scene_.RefreshHooks(component);
+    component.Start();
+  });
 }
 
 void Engine::RunFixedSteps() {
@@ -87,8 +109,9 @@ void Engine::RunFixedSteps() {
     clock_.fixedStepCount++;
     clock_.inFixedStep = true;
     clock_.deltaTime = clock_.fixedDeltaTime;
-    ForEachSystem([&](EngineSystem& s) { s.OnFixedStep(clock_.fixedDeltaTime); });
-    ForEachRunnable([](Component& c) { c.FixedUpdate(); });
+    TraceSpan step("fixed step", "phase");
+    ForEachSystem("systems: fixed step", [&](EngineSystem& s) { s.OnFixedStep(clock_.fixedDeltaTime); });
+    ForEachRunnable(Hook::FixedUpdate, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     clock_.inFixedStep = false;
     clock_.deltaTime = frameDelta;
     routines_.ResumeFixedStepWaits();
@@ -96,22 +119,29 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Frame(float realDelta) {
+  TraceSpan frame("frame", "frame");
   Engine* saved = current;
   current = this;
   AdvanceClocks(realDelta);
   RunPendingStarts();
   RunFixedSteps();
-  ForEachSystem([](EngineSystem& s) { s.OnBeforeUpdate(); });
-  ForEachRunnable([](Component& c) { c.Update(); });
-  invokes_.Run(clock_.time, clock_.unscaledTime);
-  routines_.ResumeFrameWaits();
-  ForEachSystem([](EngineSystem& s) { s.OnAfterRoutines(); });
-  ForEachRunnable([](Component& c) { c.LateUpdate(); });
-  ForEachSystem([](EngineSystem& s) { s.OnLateUpdate(); });
-  ForEachSystem([](EngineSystem& s) { s.OnRender(); });
-  routines_.ResumeEndOfFrameWaits();
-  ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
-  scene_.ProcessDestroyQueue();
+  ForEachSystem("systems: before Update", [](EngineSystem& s) { s.OnBeforeUpdate(); });
+  ForEachRunnable(Hook::Update, "Update", [](Component& c) { c.Update(); });
+  {
+    TraceSpan span("invokes and routines", "phase");
+    invokes_.Run(clock_.time, clock_.unscaledTime);
+    routines_.ResumeFrameWaits();
+  }
+  ForEachSystem("systems: after routines", [](EngineSystem& s) { s.OnAfterRoutines(); });
+  ForEachRunnable(Hook::LateUpdate, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachSystem("systems: late", [](EngineSystem& s) { s.OnLateUpdate(); });
+  ForEachSystem("systems: render", [](EngineSystem& s) { s.OnRender(); });
+  {
+    TraceSpan span("end of frame", "phase");
+    routines_.ResumeEndOfFrameWaits();
+    ForEachSystem("systems: end of frame", [](EngineSystem& s) { s.OnEndOfFrame(); });
+    scene_.ProcessDestroyQueue();
+  }
   current = saved;
 }
 
@@ -140,7 +170,7 @@ void Engine::ForEachAwokenActive(Hook hook) {
 void Engine::SetApplicationPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  ForEachSystem([&](EngineSystem& s) { s.OnApplicationPause(paused); });
+  ForEachSystem("systems: application pause", [&](EngineSystem& s) { s.OnApplicationPause(paused); });
   ForEachAwokenActive([&](Component& c) { c.OnApplicationPause(paused); });
   if (paused) FileSaver::Default().Flush();
 }

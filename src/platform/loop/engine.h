@@ -4,8 +4,7 @@
 // systems → render → end-of-frame waits → destroy queue.
 #include <cstdint>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "platform/loop/engine_system.h"
@@ -38,20 +37,19 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   InvokeScheduler& invokes() { return invokes_; }
 
-  // The system of kind T, created on first use.
+  // The system of kind T, created on first use. Found by T's own number, without hashing.
   template <class T>
   T& System() {
-    auto found = systems_.find(std::type_index(typeid(T)));
-    if (found != systems_.end()) return static_cast<T&>(*found->second);
+    if (T* found = FindSystem<T>()) return *found;
     auto created = std::make_unique<T>();
     T& ref = *created;
-    AddSystem(std::type_index(typeid(T)), std::move(created));
+    AddSystem(LookupTypeIdOf<T>(), std::move(created));
     return ref;
   }
   template <class T>
   T* FindSystem() {
-    auto found = systems_.find(std::type_index(typeid(T)));
-    return found == systems_.end() ? nullptr : static_cast<T*>(found->second.get());
+    LookupTypeId id = LookupTypeIdOf<T>();
+    return id < systemsById_.size() ? static_cast<T*>(systemsById_[id]) : nullptr;
   }
 
   // One frame of `realDelta` seconds of real time.
@@ -88,14 +86,14 @@ class Engine {
   bool quitRequested = false;
 
  private:
-  void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
+  void AddSystem(LookupTypeId id, std::unique_ptr<EngineSystem> system);
   void AdvanceClocks(float realDelta);
   void RunPendingStarts();
   void RunFixedSteps();
-  template <class Hook>
-  void ForEachRunnable(Hook hook);
+  template <class Call>
+  void ForEachRunnable(Hook hook, const char* phaseName, Call call);
   template <class Phase>
-  void ForEachSystem(Phase phase);
+  void ForEachSystem(const char* phaseName, Phase phase);
   template <class Hook>
   void ForEachAwokenActive(Hook hook);
 
@@ -104,8 +102,13 @@ class Engine {
   Scene assetScene_{false};
   RoutineScheduler routines_;
   InvokeScheduler invokes_;
-  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-  std::vector<EngineSystem*> orderedSystems_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemsById_;
+  struct OrderedSystem {
+    EngineSystem* system;
+    std::string name;  // for traces
+  };
+  std::vector<OrderedSystem> orderedSystems_;
   Clock clock_;
   bool paused_ = false;
   bool stopped_ = false;

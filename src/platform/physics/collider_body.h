@@ -19,6 +19,11 @@ struct ColliderBody {
   uint64_t serial = 0;  // 0 while outside a world
   size_t index = 0;     // place in the world's list
   PhysicsWorld* world = nullptr;
+  // What the placement was made from: the transform chain's change stamp, the centre and the scale.
+  // While stamp and centre stay, the placement stands and is not worked out again.
+  uint64_t poseStamp = 0;
+  Vector3 poseCenter{0};
+  Vector3 poseScale{1};
 };
 
 }  // namespace engine::physics

@@ -324,8 +324,24 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(const Vector3& center, floa
   } else {
     world_.getBroadphase()->aabbTest(ToBt(center) - reach, ToBt(center) + reach, gather);
   }
+  return Touching(candidates_, center, radius);
+}
+
+std::vector<Collider*> PhysicsQueries::OverlapSphereAmong(const Vector3& center, float radius,
+                                                          const std::vector<const btCollisionObject*>& among) {
+  if (!(radius >= 0)) return {};
+  candidates_.clear();
+  SphereCandidates gather(ToBt(center), radius, LayerMask::kEverything, candidates_);
+  for (const btCollisionObject* object : among)
+    if (const btBroadphaseProxy* proxy = object->getBroadphaseHandle()) gather.process(proxy);
+  return Touching(candidates_, center, radius);
+}
+
+std::vector<Collider*> PhysicsQueries::Touching(const std::vector<const btCollisionObject*>& candidates,
+                                                const Vector3& center, float radius) {
+  std::vector<Collider*> result;
   found_.clear();
-  for (const btCollisionObject* object : candidates_)
+  for (const btCollisionObject* object : candidates)
     if (std::optional<float> distance = SphereDistance(*object, center, radius))
       found_.push_back({*distance + radius, ColliderOf(object)});
   std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {

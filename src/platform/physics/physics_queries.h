@@ -38,6 +38,9 @@ class PhysicsQueries {
   std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                        float maxDistance, int layerMask) const;
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask);
+  // What OverlapSphere with every layer would list, among the given solid colliders only.
+  std::vector<Collider*> OverlapSphereAmong(const Vector3& center, float radius,
+                                            const std::vector<const btCollisionObject*>& among);
 
   // A shape swept from `from` to `to` (both upright); hits facing away from the motion, and colliders
   // on `owner` and below it, are skipped.
@@ -62,6 +65,9 @@ class PhysicsQueries {
  private:
   // Signed distance from a sphere's surface to the collider's, or none when they are apart.
   std::optional<float> SphereDistance(const btCollisionObject& object, const Vector3& center, float radius);
+  // The candidates that touch the sphere, nearest first.
+  std::vector<Collider*> Touching(const std::vector<const btCollisionObject*>& candidates, const Vector3& center,
+                                  float radius);
 
   btCollisionWorld& world_;
   struct Found {

@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+
 #include "platform/loop/engine.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
@@ -48,8 +50,16 @@ void PhysicsWorld::OnBeforeUpdate() {
 
 bool PhysicsWorld::Place(Collider& collider) {
   ColliderBody& body = *collider.body_;
-  physics::WorldPose pose = collider.ShapePose();
-  Collider::ShapeDims dims = collider.Dims(pose.scale);
+  uint64_t stamp = collider.transform().WorldChangeStamp();
+  bool unmoved = body.shape && stamp == body.poseStamp && collider.center == body.poseCenter;
+  physics::WorldPose pose{};
+  if (!unmoved) {
+    pose = collider.ShapePose();
+    body.poseStamp = stamp;
+    body.poseCenter = collider.center;
+    body.poseScale = pose.scale;
+  }
+  Collider::ShapeDims dims = collider.Dims(body.poseScale);
   bool reinsert = false;
   if (!body.shape || dims != body.dims) {
     body.shape = collider.BuildShape(dims);
@@ -68,6 +78,7 @@ bool PhysicsWorld::Place(Collider& collider) {
     if (btBroadphaseProxy* proxy = body.object.getBroadphaseHandle())
       proxy->m_collisionFilterGroup = physics::WithLayer(body.group, layer);
   }
+  if (unmoved) return reinsert;
   btTransform placement = physics::ToBt(pose.position, pose.rotation);
   if (!(placement == body.object.getWorldTransform())) {
     body.object.setWorldTransform(placement);
@@ -101,6 +112,7 @@ void PhysicsWorld::Add(Collider& collider) {
   body.serial = nextSerial_++;
   body.index = colliders_.size();
   colliders_.push_back(&collider);
+  ++membership_;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -112,6 +124,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   colliders_[body.index] = last;
   last->body_->index = body.index;
   colliders_.pop_back();
+  ++membership_;
   body.world = nullptr;
   body.serial = 0;
   contacts_.OnColliderLeaving(collider, serial);
@@ -188,6 +201,38 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vector3& origin, float 
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {
   return queries_->OverlapSphere(center, radius, layerMask);
+}
+
+const std::vector<const btCollisionObject*>& PhysicsWorld::CollidersTagged(
+    std::initializer_list<std::string_view> tags) {
+  auto sameTags = [&](const TaggedColliders& entry) {
+    return std::equal(entry.tags.begin(), entry.tags.end(), tags.begin(), tags.end());
+  };
+  auto found = std::find_if(tagged_.begin(), tagged_.end(), sameTags);
+  if (found == tagged_.end()) {
+    TaggedColliders entry;
+    for (std::string_view tag : tags) entry.tags.emplace_back(tag);
+    tagged_.push_back(std::move(entry));
+    found = tagged_.end() - 1;
+  }
+  // Tags may change at any time, so the list is gathered again each frame (and when colliders come or go).
+  uint64_t frame = Engine::Current().clock().frameCount;
+  if (found->frame != frame || found->membership != membership_) {
+    found->objects.clear();
+    for (Collider* collider : colliders_) {
+      const std::string& tag = collider->gameObject().tag;
+      if (std::find(found->tags.begin(), found->tags.end(), tag) != found->tags.end())
+        found->objects.push_back(&collider->body_->object);
+    }
+    found->frame = frame;
+    found->membership = membership_;
+  }
+  return found->objects;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphereTagged(const Vector3& center, float radius,
+                                                         std::initializer_list<std::string_view> tags) {
+  return queries_->OverlapSphereAmong(center, radius, CollidersTagged(tags));
 }
 
 // Physics

@@ -13,7 +13,10 @@
 // colliders on one object or on an object and its descendants never touch each other.
 #include <cstdint>
 #include <memory>
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/loop/engine_system.h"
@@ -25,6 +28,7 @@ class btCollisionWorld;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
+class btCollisionObject;
 
 namespace engine {
 
@@ -61,6 +65,11 @@ class PhysicsWorld : public EngineSystem {
                                        int layerMask = LayerMask::kEverything) const;
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
                                        int layerMask = LayerMask::kEverything);
+  // What OverlapSphere (every layer) would list, among colliders on objects with one of `tags` only:
+  // for the many small things that look for one collector (loose pick-ups seeking the player). The
+  // tagged colliders are gathered once per frame and each query tests only those.
+  std::vector<Collider*> OverlapSphereTagged(const Vector3& center, float radius,
+                                             std::initializer_list<std::string_view> tags);
 
   // Colliders in the world, in no particular order.
   const std::vector<Collider*>& colliders() const { return colliders_; }
@@ -85,6 +94,15 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<PhysicsQueries> queries_;
   std::vector<Collider*> colliders_;
   TriggerContacts contacts_;
+  struct TaggedColliders {
+    std::vector<std::string> tags;
+    std::vector<const btCollisionObject*> objects;
+    uint64_t frame = 0;
+    uint64_t membership = 0;
+  };
+  const std::vector<const btCollisionObject*>& CollidersTagged(std::initializer_list<std::string_view> tags);
+  std::vector<TaggedColliders> tagged_;
+  uint64_t membership_ = 0;  // counts colliders coming and going
   uint64_t nextSerial_ = 1;
   int insertsSinceOptimize_ = 0;
   bool evaluating_ = false;

@@ -3,6 +3,7 @@
 #include "platform/loop/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 
 namespace engine {
 
@@ -11,7 +12,9 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
+  if (!gameObject_) return;
+  gameObject_->scene().RefreshHooks(*this);
+  if (!gameObject_->activeInHierarchy() || !awoken_) return;
   if (enabled && !enabledCalled_) {
     enabledCalled_ = true;
     OnEnable();
@@ -19,6 +22,11 @@ void Component::SetEnabled(bool enabled) {
     enabledCalled_ = false;
     OnDisable();
   }
+}
+
+void Component::LacksHook(Hook hook) {
+  lackedHooks_ |= HookBit(hook);
+  if (gameObject_) gameObject_->scene().RefreshHooks(*this);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -5,8 +5,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/routine/routine.h"
+#include "platform/scene/component_cast.h"
+#include "platform/scene/hook_list.h"
 #include "platform/scene/object.h"
 
 namespace engine {
@@ -29,13 +32,14 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The base Update, FixedUpdate and LateUpdate tell the engine that the class has
+  // no such hook, and it stops calling them: an override never calls these base versions.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { LacksHook(Hook::Update); }
+  virtual void FixedUpdate() { LacksHook(Hook::FixedUpdate); }
+  virtual void LateUpdate() { LacksHook(Hook::LateUpdate); }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
@@ -61,6 +65,15 @@ class Component : public Object {
   const ComponentType* type() const { return type_; }
   std::string_view typeName() const;
 
+  // This component as class T (a base class or interface works too), or null.
+  template <class T>
+  T* As() {
+    if constexpr (std::is_base_of_v<T, Component>)
+      return this;
+    else
+      return casts_ ? casts_->Cast<T>(this) : dynamic_cast<T*>(this);
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -72,6 +85,12 @@ class Component : public Object {
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool started_ = false;
+  const CastTable* casts_ = nullptr;
+  // Scene order (creation order) and the hooks whose lists hold this component.
+  uint64_t order_ = 0;
+  uint8_t inHooks_ = 0;
+  uint8_t lackedHooks_ = 0;
+  void LacksHook(Hook hook);
 };
 
 }  // namespace engine

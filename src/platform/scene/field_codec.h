@@ -59,7 +59,7 @@ const std::vector<std::unique_ptr<Component>>& ComponentsOf(GameObject* object);
 template <class C>
 C* ComponentOn(GameObject* object) {
   for (const auto& component : ComponentsOf(object))
-    if (auto* match = dynamic_cast<C*>(component.get())) return match;
+    if (auto* match = component->template As<C>()) return match;
   return nullptr;
 }
 }  // namespace detail

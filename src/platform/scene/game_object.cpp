@@ -15,6 +15,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, boo
   Component& ref = *component;
   ref.gameObject_ = this;
   if (!ref.type_) ref.type_ = ComponentRegistry::Instance().FindByType(std::type_index(typeid(ref)));
+  ref.casts_ = &CastTable::For(typeid(ref));
   components_.push_back(std::move(component));
   if (!scene_.live()) return ref;
   scene_.Register(ref);
@@ -26,6 +27,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, boo
       ref.OnEnable();
     }
   }
+  scene_.RefreshHooks(ref);
   return ref;
 }
 
@@ -44,7 +46,10 @@ void GameObject::RefreshActive() {
     // Index loop: hooks may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
       Component& component = *components_[i];
-      if (component.destroyRequested()) continue;
+      if (component.destroyRequested()) {
+        scene_.RefreshHooks(component);
+        continue;
+      }
       if (nowActive) {
         if (!component.awoken_) {
           component.awoken_ = true;
@@ -61,6 +66,7 @@ void GameObject::RefreshActive() {
           component.OnDisable();
         }
       }
+      scene_.RefreshHooks(component);
     }
   }
   if (changed || !awake_)
@@ -79,6 +85,7 @@ void GameObject::WakeSubtree() {
       component.enabledCalled_ = true;
       component.OnEnable();
     }
+    scene_.RefreshHooks(component);
   }
   for (size_t i = 0; i < transform_.children().size(); ++i) transform_.children()[i]->gameObject().WakeSubtree();
 }

@@ -43,14 +43,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& component : components_)
-      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyRequested()) return match;
+      if (auto* match = component->template As<T>(); match && !component->destroyRequested()) return match;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_)
-      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyRequested())
+      if (auto* match = component->template As<T>(); match && !component->destroyRequested())
         found.push_back(match);
     return found;
   }

@@ -133,6 +133,7 @@ void Scene::DestroyNow(GameObject& object) {
   }
   for (auto& component : object.components_) {
     if (component->awoken_) component->OnDestroy();
+    LeaveHooks(*component);
     component->Kill();
   }
   object.transform_.DetachFromParent();
@@ -145,6 +146,34 @@ void Scene::DestroyNow(GameObject& object) {
     std::unique_ptr<GameObject> doomed = std::move(*found);
     objects_.erase(found);
   }
+}
+
+void Scene::RefreshHooks(Component& component) {
+  if (!live_ || component.order_ == 0) return;
+  bool runnable = component.isActiveAndEnabled();
+  uint8_t wanted = 0;
+  if (runnable && component.awoken_ && !component.started_) wanted |= HookBit(Hook::PendingStart);
+  if (runnable && component.started_)
+    wanted |= static_cast<uint8_t>((HookBit(Hook::FixedUpdate) | HookBit(Hook::Update) | HookBit(Hook::LateUpdate)) &
+                                   ~component.lackedHooks_);
+  uint8_t changed = wanted ^ component.inHooks_;
+  if (!changed) return;
+  for (int i = 0; i < kHookCount; ++i) {
+    uint8_t bit = HookBit(static_cast<Hook>(i));
+    if (!(changed & bit)) continue;
+    if (wanted & bit)
+      hooks_[i].Insert(component, component.order_);
+    else
+      hooks_[i].Remove(component.order_);
+  }
+  component.inHooks_ = wanted;
+}
+
+void Scene::LeaveHooks(Component& component) {
+  for (int i = 0; i < kHookCount; ++i)
+    if (component.inHooks_ & HookBit(static_cast<Hook>(i))) hooks_[i].Remove(component.order_);
+  component.inHooks_ = 0;
+  component.order_ = 0;
 }
 
 void Scene::ProcessDestroyQueue() {
@@ -164,6 +193,7 @@ void Scene::ProcessDestroyQueue() {
         component->OnDisable();
       }
       if (component->awoken_) component->OnDestroy();
+      LeaveHooks(*component);
       component->Kill();
       for (Component*& entry : components_)
         if (entry == component) entry = nullptr;
@@ -190,6 +220,7 @@ void Scene::Clear() {
   clearing_ = false;
   objects_.clear();
   components_.clear();
+  for (HookList& list : hooks_) list.Clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Owns the objects of one scene: creation, hierarchy roots, lookups, Instantiate and the end-of-frame
 // destroy queue.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,8 +67,13 @@ class Scene {
   // Depth first over the roots in order.
   void VisitObjects(const std::function<void(GameObject&)>& visit) const;
 
-  // Components in creation order, for the frame loop. May contain destroyed entries until the sweep.
+  // Components in creation order. May contain destroyed entries until the sweep.
   const std::vector<Component*>& liveComponents() const { return components_; }
+  // The components a frame hook runs on, in creation order: Starts due (awoken, active and enabled,
+  // not started) and started, active and enabled components that have that hook.
+  HookList& hookList(Hook hook) { return hooks_[static_cast<size_t>(hook)]; }
+  // Brings the component's place in the hook lists up to date with its state.
+  void RefreshHooks(Component& component);
   size_t objectCount() const { return objects_.size(); }
 
  private:
@@ -75,7 +81,11 @@ class Scene {
   friend class Transform;
   void AddRoot(Transform& transform) { roots_.push_back(&transform); }
   void RemoveRoot(Transform& transform);
-  void Register(Component& component) { components_.push_back(&component); }
+  void Register(Component& component) {
+    component.order_ = ++nextOrder_;
+    components_.push_back(&component);
+  }
+  void LeaveHooks(Component& component);
   void DestroyNow(GameObject& object);
   GameObject& InstantiateCopy(const GameObject& original, Transform* parent, const Vector3* position,
                               const Quaternion* rotation);
@@ -87,6 +97,8 @@ class Scene {
   std::vector<Component*> components_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
+  std::array<HookList, kHookCount> hooks_;
+  uint64_t nextOrder_ = 0;
   bool componentsDirty_ = false;
   bool clearing_ = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/scene/assets_location.h"
 #include "platform/scene/registry.h"
 #include "platform/storage/file_io.h"
+#include "platform/trace/trace.h"
 
 namespace engine {
 namespace {
@@ -357,6 +358,7 @@ Json SceneLoader::ParseFile(const std::string& file) {
 }
 
 std::vector<GameObject*> SceneLoader::LoadScene(Engine& engine, const std::string& file) {
+  TraceSpan span("scene load", file, "scene");
   return LoadSceneJson(engine, ParseFile(file), file);
 }
 

@@ -16,7 +16,20 @@ Transform* Transform::GetChild(int index) const {
   return children_[static_cast<size_t>(index)];
 }
 
+namespace {
+uint64_t lastChangeStamp = 0;
+}
+
+void Transform::Touch() { changeStamp_ = ++lastChangeStamp; }
+
+uint64_t Transform::WorldChangeStamp() const {
+  uint64_t stamp = changeStamp_;
+  for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->changeStamp_);
+  return stamp;
+}
+
 void Transform::DetachFromParent() {
+  Touch();
   if (parent_) {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
@@ -33,6 +46,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 worldScale = lossyScale();
   DetachFromParent();
   parent_ = newParent;
+  Touch();
   if (parent_)
     parent_->children_.push_back(this);
   else
@@ -41,6 +55,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
+    Touch();
     localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                           parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
@@ -114,10 +129,12 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 
 void Transform::SetPosition(const Vector3& value) {
   localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * glm::vec4(value, 1)) : value;
+  Touch();
 }
 
 void Transform::SetRotation(const Quaternion& value) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * value) : glm::normalize(value);
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -133,6 +150,7 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
 
 void Transform::Rotate(const Vector3& eulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
+  Touch();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a GameObject within its parent, and the object hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -37,11 +38,25 @@ class Transform {
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& value) { localPosition_ = value; }
-  void SetLocalRotation(const Quaternion& value) { localRotation_ = glm::normalize(value); }
-  void SetLocalScale(const Vector3& value) { localScale_ = value; }
+  void SetLocalPosition(const Vector3& value) {
+    if (value == localPosition_) return;
+    localPosition_ = value;
+    Touch();
+  }
+  void SetLocalRotation(const Quaternion& value) {
+    localRotation_ = glm::normalize(value);
+    Touch();
+  }
+  void SetLocalScale(const Vector3& value) {
+    if (value == localScale_) return;
+    localScale_ = value;
+    Touch();
+  }
   Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = math::Euler(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = math::Euler(degrees);
+    Touch();
+  }
 
   // World pose
   Vector3 position() const;
@@ -64,6 +79,11 @@ class Transform {
   void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
   void Rotate(const Vector3& eulerDegrees);  // in local space
 
+  // Grows whenever this transform's local pose or parent changes (a stamp from one engine-wide
+  // counter); the largest stamp up the chain tells whether the world pose may have changed since.
+  uint64_t changeStamp() const { return changeStamp_; }
+  uint64_t WorldChangeStamp() const;
+
   glm::mat4 localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   Vector3 TransformPoint(const Vector3& local) const;
@@ -75,6 +95,7 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  void Touch();
 
   GameObject& gameObject_;
   Transform* parent_ = nullptr;
@@ -82,6 +103,7 @@ class Transform {
   Vector3 localPosition_{0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1};
+  uint64_t changeStamp_ = 0;
 };
 
 const std::shared_ptr<LifeToken>& LifeTokenOf(const Transform& transform);

@@ -35,6 +35,17 @@ void Canvas::Awake() {
   UpdateRootPlacement();
 }
 
+namespace {
+void MarkLayoutStale() {
+  if (Engine* engine = Engine::CurrentOrNull())
+    if (auto* system = engine->FindSystem<UISystem>()) system->MarkLayoutStale();
+}
+}  // namespace
+
+void Canvas::OnEnable() { MarkLayoutStale(); }
+
+void Canvas::OnDisable() { MarkLayoutStale(); }
+
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform().parent(); t; t = t->parent())
     if (t->gameObject().GetComponent<Canvas>()) return false;

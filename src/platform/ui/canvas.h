@@ -25,6 +25,8 @@ class Canvas : public Component {
 
   ~Canvas() override;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   bool isRootCanvas() const;
   Canvas* rootCanvas();

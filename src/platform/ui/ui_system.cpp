@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_transform.h"
 
@@ -21,13 +22,20 @@ void RemoveFrom(std::vector<T*>& list, T& item) {
   list.erase(std::remove(list.begin(), list.end(), &item), list.end());
 }
 
-// Inactive elements are laid out too, so that code may place them before they are first shown.
-void LayoutSubtree(GameObject& object) {
-  if (object.activeInHierarchy())
-    if (Slider* slider = object.GetComponent<Slider>()) slider->UpdateVisuals();
-  if (UITransform* rect = object.GetComponent<UITransform>()) rect->ApplyLayout();
+// Inactive elements are laid out too, so that code may place them before they are first shown. Each
+// element gets its parent's rectangle handed down instead of measuring its way up to the canvas.
+void LayoutSubtree(GameObject& object, const UITransform::ParentFrame& parent) {
+  Slider* slider = nullptr;
+  UITransform* rect = nullptr;
+  for (const auto& component : object.components()) {
+    if (component->destroyRequested()) continue;
+    if (!slider) slider = component->As<Slider>();
+    if (!rect) rect = component->As<UITransform>();
+  }
+  if (slider && object.activeInHierarchy()) slider->UpdateVisuals();
+  UITransform::ParentFrame own = rect ? rect->ApplyLayout(parent) : UITransform::ScreenFrame();
   const auto& children = object.transform().children();
-  for (size_t i = 0; i < children.size(); ++i) LayoutSubtree(children[i]->gameObject());
+  for (size_t i = 0; i < children.size(); ++i) LayoutSubtree(children[i]->gameObject(), own);
 }
 
 void CollectGraphics(GameObject& object, std::vector<Graphic*>& out) {
@@ -45,7 +53,7 @@ I* FindHandler(GameObject* start, GameObject** owner = nullptr) {
     if (!object->activeInHierarchy()) continue;
     for (const auto& component : object->components()) {
       if (component->destroyRequested() || !component->enabled()) continue;
-      if (I* handler = dynamic_cast<I*>(component.get())) {
+      if (I* handler = component->template As<I>()) {
         if (owner) *owner = object;
         return handler;
       }
@@ -75,6 +83,7 @@ bool ResultBefore(const RaycastResult& a, const RaycastResult& b) {
 
 void UISystem::Remove(Canvas& canvas) {
   RemoveFrom(canvases_, canvas);
+  layoutStale_ = true;
 }
 void UISystem::Remove(BaseRaycaster& module) {
   RemoveFrom(raycasters_, module);
@@ -97,14 +106,17 @@ std::vector<Graphic*> UISystem::GraphicsInDrawOrder(Canvas& root) const {
 }
 
 void UISystem::Layout() {
+  layoutStale_ = false;
+  laidOutWidth_ = Screen::width();
+  laidOutHeight_ = Screen::height();
   for (Canvas* canvas : RootCanvases()) {
     canvas->UpdateRootPlacement();
-    LayoutSubtree(canvas->gameObject());
+    LayoutSubtree(canvas->gameObject(), UITransform::ScreenFrame());
   }
 }
 
 void UISystem::OnBeforeUpdate() {
-  Layout();
+  if (layoutStale_ || laidOutWidth_ != Screen::width() || laidOutHeight_ != Screen::height()) Layout();
   DispatchPointer();
 }
 

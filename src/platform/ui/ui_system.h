@@ -1,7 +1,9 @@
 #pragma once
-// Runs the user interface of one engine: before Update it lays out every screen canvas (placement,
-// rectangles, slider fills) and delivers pointer events through the ray-casting modules; after the
-// late work it lays out again so that drawing sees this frame's changes.
+// Runs the user interface of one engine. After the late work it lays out every screen canvas
+// (placement, rectangles, slider fills), once per frame, so that drawing sees this frame's changes;
+// before Update it delivers pointer events through the ray-casting modules against that layout. It
+// lays out before Update too only when the last layout no longer fits: none yet, a canvas came or
+// went, or the screen changed size.
 #include <vector>
 
 #include "platform/loop/engine_system.h"
@@ -20,8 +22,13 @@ class UISystem : public EngineSystem {
   void OnLateUpdate() override;
   int order() const override { return -900; }
 
-  void Add(Canvas& canvas) { canvases_.push_back(&canvas); }
+  void Add(Canvas& canvas) {
+    canvases_.push_back(&canvas);
+    layoutStale_ = true;
+  }
   void Remove(Canvas& canvas);
+  // A canvas was shown or hidden: lay out again before the next pointer events.
+  void MarkLayoutStale() { layoutStale_ = true; }
   void Add(BaseRaycaster& module) { raycasters_.push_back(&module); }
   void Remove(BaseRaycaster& module);
 
@@ -45,6 +52,9 @@ class UISystem : public EngineSystem {
   std::vector<BaseRaycaster*> raycasters_;
   PointerEventData pointer_;
   std::vector<RaycastResult> results_;
+  bool layoutStale_ = true;
+  int laidOutWidth_ = 0;
+  int laidOutHeight_ = 0;
 };
 
 }  // namespace engine

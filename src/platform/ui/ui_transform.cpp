@@ -35,41 +35,48 @@ UITransform* UITransform::parentRect() const {
   return parent ? parent->gameObject().GetComponent<UITransform>() : nullptr;
 }
 
-Vector2 UITransform::ParentSize() const {
-  if (UITransform* parent = parentRect()) return parent->size();
-  return Vector2(float(Screen::width()), float(Screen::height()));
+UITransform::ParentFrame UITransform::ScreenFrame() {
+  return {Vector2(float(Screen::width()), float(Screen::height())), Vector2(0.5f)};
 }
 
-Vector2 UITransform::size() const {
-  if (Canvas* canvas = RootScreenCanvasOn(gameObject())) return canvas->size();
-  return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+UITransform::ParentFrame UITransform::FrameOfParent() const {
+  if (UITransform* parent = parentRect()) return {parent->size(), parent->pivot};
+  return ScreenFrame();
 }
+
+Vector2 UITransform::ParentSize() const { return FrameOfParent().size; }
+
+Vector2 UITransform::SizeIn(const ParentFrame& parent) const {
+  if (Canvas* canvas = RootScreenCanvasOn(gameObject())) return canvas->size();
+  return parent.size * (anchorMax - anchorMin) + sizeDelta;
+}
+
+Vector2 UITransform::size() const { return SizeIn(FrameOfParent()); }
 
 Rect UITransform::rect() const {
   Vector2 extent = size();
   return {-pivot.x * extent.x, -pivot.y * extent.y, extent.x, extent.y};
 }
 
-Vector2 UITransform::AnchorReference() const {
-  Vector2 parentSize = ParentSize();
-  Vector2 parentPivot(0.5f);
-  if (UITransform* parent = parentRect()) parentPivot = parent->pivot;
-  Vector2 parentMin = -parentPivot * parentSize;
+Vector2 UITransform::AnchorReference(const ParentFrame& parent) const {
+  Vector2 parentMin = -parent.pivot * parent.size;
   Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
-  return parentMin + anchor * parentSize;
+  return parentMin + anchor * parent.size;
 }
 
-void UITransform::TakeInDirectMove() {
+void UITransform::TakeInDirectMove(const ParentFrame& parent) {
   if (!applied_) return;
   Vector3 local = transform().localPosition();
   if (anchoredPosition == lastAnchoredPosition_ && local != lastLocalPosition_)
-    anchoredPosition = Vector2(local) - AnchorReference();
+    anchoredPosition = Vector2(local) - AnchorReference(parent);
 }
 
-void UITransform::ApplyLayout() {
-  if (RootScreenCanvasOn(gameObject())) return;
-  TakeInDirectMove();
-  Vector2 reference = AnchorReference();
+void UITransform::ApplyLayout() { ApplyLayout(FrameOfParent()); }
+
+UITransform::ParentFrame UITransform::ApplyLayout(const ParentFrame& parent) {
+  if (Canvas* canvas = RootScreenCanvasOn(gameObject())) return {canvas->size(), pivot};
+  TakeInDirectMove(parent);
+  Vector2 reference = AnchorReference(parent);
   Vector3 local = transform().localPosition();
   local.x = reference.x + anchoredPosition.x;
   local.y = reference.y + anchoredPosition.y;
@@ -77,6 +84,7 @@ void UITransform::ApplyLayout() {
   applied_ = true;
   lastAnchoredPosition_ = anchoredPosition;
   lastLocalPosition_ = local;
+  return {parent.size * (anchorMax - anchorMin) + sizeDelta, pivot};
 }
 
 void UITransform::RefreshLayoutFromRoot() {
@@ -89,7 +97,7 @@ void UITransform::RefreshLayoutFromRoot() {
 }
 
 Vector2 UITransform::GetAnchoredPosition() {
-  TakeInDirectMove();
+  TakeInDirectMove(FrameOfParent());
   if (applied_) lastAnchoredPosition_ = anchoredPosition;
   return anchoredPosition;
 }

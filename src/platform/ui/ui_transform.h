@@ -40,8 +40,18 @@ class UITransform : public Component {
   Vector2 GetAnchoredPosition();
   void SetAnchoredPosition(Vector2 value);
   void SetSizeWithCurrentAnchors(int axis, float value);  // axis 0 horizontal, 1 vertical
+  // The rectangle an element is laid out in: its parent's size and pivot (the screen's, centred,
+  // for an element without a parent rectangle).
+  struct ParentFrame {
+    Vector2 size;
+    Vector2 pivot;
+  };
   // Sets the transform's local position from the layout values, first taking in a direct move.
   void ApplyLayout();
+  // The same, with the parent's rectangle already known (the layout pass hands it down); returns
+  // this element's own frame for its children.
+  ParentFrame ApplyLayout(const ParentFrame& parent);
+  static ParentFrame ScreenFrame();
   // Places the root canvas and lays out every rectangle from it down to this one, so that world
   // positions are right even before the first frame's layout (code that runs at creation).
   void RefreshLayoutFromRoot();
@@ -49,9 +59,11 @@ class UITransform : public Component {
   UITransform* parentRect() const;
 
  private:
+  ParentFrame FrameOfParent() const;
   Vector2 ParentSize() const;
-  Vector2 AnchorReference() const;  // in the parent's local coordinates
-  void TakeInDirectMove();
+  Vector2 SizeIn(const ParentFrame& parent) const;
+  Vector2 AnchorReference(const ParentFrame& parent) const;  // in the parent's local coordinates
+  void TakeInDirectMove(const ParentFrame& parent);
 
   bool applied_ = false;
   Vector2 lastAnchoredPosition_{0};
