@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 KILLS ?= 100
 
-.PHONY: bootstrap build run headless test asan bench killtest package package-test record-bench format clean
+.PHONY: bootstrap build run headless test asan bench bench-scene village-bench killtest package package-test record-bench format clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -45,6 +45,14 @@ package-test: package
 # Encode speed of `village record` at 540x960, 30 fps (CORES=2 pins it to two cores).
 record-bench: build
 	@scripts/record_bench build/$(PRESET)/village
+
+# The 10x village for `village bench` (the build makes it too), and the bench itself on a release build.
+bench-scene: build
+	@cmake --build --preset $(PRESET) --target bench_scene_file
+
+village-bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	build/release/village bench $(ARGS)
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/autoplay_command.h"
+#include "app/bench_command.h"
 #include "app/headless_runner.h"
 #include "app/language_option.h"
 #include "app/record_command.h"
@@ -18,6 +19,7 @@
 #include "platform/attribution/collector_address.h"
 #include "platform/attribution/outbox_listing.h"
 #include "app/run_options.h"
+#include "app/trace_option.h"
 #include "app/window_runner.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/assets_location.h"
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
   cli.add_option("--safe-area-bottom", options.safeAreaBottom, "simulated gesture-bar height in pixels")
       ->check(CLI::NonNegativeNumber);
   app::AddLanguageOption(cli);
+  app::AddTraceOption(cli);
   std::string collector;
   cli.add_option("--collector", collector,
                  "attribution collector address (https://..., or http:// to loopback; default: "
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
   app::AutoplayOptions autoplayOptions;
   CLI::App* autoplay = app::AddAutoplayCommand(cli, autoplayOptions);
   app::RecordCommand record(cli);
+  app::BenchCommand bench(cli);
 
   try {
     cli.parse(argc, argv);
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (!collector.empty()) engine::attribution::CollectorAddress::SetDefault(collector);
   if (validate->parsed()) return Validate(validateFile);
+  if (bench.parsed()) return bench.Run();
   if (events->parsed()) {
     return engine::attribution::PrintOutbox(std::cout, std::cerr,
                                             engine::attribution::AttributionClient::DefaultOutboxPath());

@@ -11,6 +11,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "platform/trace/trace.h"
 
 namespace engine {
 
@@ -57,6 +58,7 @@ bool NavMeshSurface::SettingsAreValid() const {
 }
 
 bool NavMeshSurface::BuildNavMesh() {
+  TraceSpan span("navigation bake", "bake");
   built_ = true;
   if (!SettingsAreValid()) return false;
   NavigationSystem& system = Engine::Current().System<NavigationSystem>();

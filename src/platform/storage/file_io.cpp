@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "platform/trace/trace.h"
 
 namespace engine {
 namespace {
@@ -78,6 +79,7 @@ bool FileIO::WriteAllText(const std::string& path, const std::string& text) {
 }
 
 bool FileIO::TryWriteAllText(const std::string& path, const std::string& text, std::string* error) {
+  TraceSpan span("save", path, "save");
   auto fail = [&](int errorNumber) {
     if (error) *error = "cannot write " + path + ": " + std::strerror(errorNumber);
     return false;
