@@ -128,7 +128,7 @@ TEST(FontAtlasTest, FullAtlasAtItsLimitMakesRoomAndAGlyphAddedLaterIsUsable) {
   }
   EXPECT_EQ(atlas.height(), 512);
   EXPECT_GT(atlas.layoutGeneration(), generation);
-  // The up-front glyphs are untouched, the dropped one comes back with the same drawing.
+  // Glyphs dropped to make room come back with the same drawing.
   EXPECT_EQ(PixelsOf(atlas, atlas.GlyphFor('W')), letter);
   EXPECT_EQ(PixelsOf(atlas, atlas.GlyphFor(ideographs[0])), firstPixels);
   // A text laid out after the rebuild points at its own glyphs.

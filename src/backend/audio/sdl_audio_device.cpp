@@ -1,10 +1,33 @@
 #include "backend/audio/sdl_audio_device.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/log/log.h"
 
 namespace engine {
+namespace {
+
+bool Exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+// Whether any sound output could be there. Without one, SDL tries every driver in turn, which takes a
+// good tenth of a second before it gives up; a machine without sound cards or a sound server is told
+// at once.
+bool OutputMayExist() {
+  for (const char* variable : {"SDL_AUDIODRIVER", "PULSE_SERVER", "AUDIODEV"})
+    if (const char* value = std::getenv(variable); value && *value) return true;
+  if (Exists("/dev/snd")) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+      if (Exists(std::string(runtime) + socket)) return true;
+  return false;
+}
+
+}  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
   Close();
@@ -12,6 +35,10 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 bool SdlAudioDevice::Open(int frequency, int bufferFrames) {
   if (isOpen()) return true;
+  if (!OutputMayExist()) {
+    Log::Warning("audio: no sound card or sound server, playing without sound");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Error(std::string("audio: cannot start SDL audio: ") + SDL_GetError());
     return false;

@@ -19,7 +19,6 @@ constexpr unsigned char kOnEdge = 160;
 constexpr float kPixelDistanceScale = 20;  // distance values per pixel
 constexpr int kInitialWidth = 1024;
 constexpr int kInitialHeight = 512;
-const uint32_t kExtras[] = {0x00D7, 0x00B7, 0x2026, 0x00A9, 0x2605, 0x2713, 0xFFFD};
 constexpr size_t kMaxRowChanges = 256;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
@@ -94,12 +93,13 @@ FontAtlas::FontAtlas(const std::string& ttfPath, const std::vector<std::string>&
   width_ = kInitialWidth;
   height_ = kInitialHeight;
   pixels_.assign(size_t(width_) * height_, 0);
-  for (uint32_t c = 32; c < 127; ++c) Add(c, true);
-  for (uint32_t c : kExtras) Add(c, true);
+  // Only the replacement glyph up front: every other glyph is rasterised the first time it is asked
+  // for, which keeps the distance fields of unused letters out of the start-up.
+  fallbackCodepoint_ = FaceFor(0xFFFD) ? 0xFFFD : '?';
+  Add(fallbackCodepoint_, true);
   permanentPenX_ = penX_;
   permanentPenY_ = penY_;
   permanentRowHeight_ = rowHeight_;
-  fallbackCodepoint_ = FaceFor(0xFFFD) ? 0xFFFD : '?';
   revision_ = 1;
   historyStart_ = 1;
   rowChanges_.clear();

@@ -1,10 +1,10 @@
 #pragma once
 // The game's fonts rasterised into a signed-distance atlas (stb_truetype), so that text of any size
 // stays sharp and can have an outline. Lays out lines of UTF-8 text in units of the line height.
-// The printable ASCII range and a few symbols are rasterised up front; any other codepoint is added
-// the first time it is asked for, from the first font that has it (the fallback fonts cover Japanese),
-// into free atlas space. When the atlas is full it grows; once it may not grow any further, the glyphs
-// added on demand are dropped and added again as they are used. The atlas is a cache: looking a glyph
+// Only the replacement glyph is rasterised up front; every codepoint is added the first time it is
+// asked for, from the first font that has it (the fallback fonts cover Japanese), into free atlas
+// space. When the atlas is full it grows; once it may not grow any further, the glyphs added on demand
+// are dropped and added again as they are used. The atlas is a cache: looking a glyph
 // up may change its pixels, so the GPU copy follows revision() and the changed rows.
 #include <cstdint>
 #include <memory>

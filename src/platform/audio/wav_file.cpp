@@ -22,6 +22,7 @@ struct Format {
   int channels = 0;
   int rate = 0;
   int bitsPerSample = 0;
+  double integerScale = 0;  // what an integer sample is multiplied by to fall within [-1, 1)
 };
 
 // Sequential little-endian reads over the file's bytes; every failure names the file.
@@ -104,10 +105,12 @@ float DecodeSample(const char* bytes, const Format& format) {
   uint64_t raw = ByteReader::Unsigned(part);
   int shift = 64 - format.bitsPerSample;
   int64_t value = static_cast<int64_t>(raw << shift) >> shift;
-  return static_cast<float>(static_cast<double>(value) / std::ldexp(1.0, format.bitsPerSample - 1));
+  return static_cast<float>(static_cast<double>(value) * format.integerScale);
 }
 
-std::vector<float> DecodeSamples(std::string_view data, const Format& format) {
+std::vector<float> DecodeSamples(std::string_view data, Format format) {
+  // Full scale of a signed integer sample: a power of two, so the product is exact.
+  format.integerScale = std::ldexp(1.0, -(format.bitsPerSample - 1));
   size_t bytesPerSample = static_cast<size_t>(format.bitsPerSample / 8);
   size_t frameBytes = bytesPerSample * static_cast<size_t>(format.channels);
   size_t frames = data.size() / frameBytes;  // a trailing partial frame is dropped
