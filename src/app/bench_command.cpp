@@ -75,14 +75,16 @@ std::optional<FrameCosts> RunScene(const std::string& scene, int frames) {
   costs.milliseconds.reserve(static_cast<size_t>(frames));
   using Clock = std::chrono::steady_clock;
   for (int i = 0; i < frames && !session.engine().quitRequested; ++i) {
-    session.FeedInput();
+    float delta = kStep;
+    if (!session.BeginFrame(delta)) continue;  // the walk never pauses
     Clock::time_point start = Clock::now();
-    session.engine().Frame(kStep);
+    session.engine().Frame(delta);
     double spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     costs.milliseconds.push_back(spent);
     costs.total += spent;
   }
   costs.gameSeconds = session.engine().clock().time;
+  session.Stop();  // the last saves land before the scratch folder goes
   std::sort(costs.milliseconds.begin(), costs.milliseconds.end());
   return costs;
 }
