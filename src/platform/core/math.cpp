@@ -19,7 +19,13 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion Euler(const Vector3& degrees) {
-  return AngleAxis(degrees.y, Up()) * AngleAxis(degrees.x, Right()) * AngleAxis(degrees.z, Forward());
+  // A turn of zero about an axis is the identity: skipping it gives the same rotation for less (poses
+  // mostly turn about one axis).
+  Quaternion rotation(1, 0, 0, 0);
+  if (degrees.y != 0) rotation = AngleAxis(degrees.y, Up());
+  if (degrees.x != 0) rotation = rotation * AngleAxis(degrees.x, Right());
+  if (degrees.z != 0) rotation = rotation * AngleAxis(degrees.z, Forward());
+  return rotation;
 }
 
 Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
