@@ -227,19 +227,32 @@ void Scene::Clear() {
 
 void Scene::RemoveRoot(Transform& transform) { std::erase(roots_, &transform); }
 
+namespace {
+
+// Depth first from `t` in child order; index loops, so that a visit may add children.
+template <class Visit>
+void WalkDepthFirst(Transform& t, Visit& visit) {
+  visit(t.gameObject());
+  for (size_t i = 0; i < t.children().size(); ++i) WalkDepthFirst(*t.children()[i], visit);
+}
+
+// Tag lookups run every frame in places: only active subtrees can hold active objects.
+void CollectTagged(Transform& t, std::string_view tag, std::vector<GameObject*>& found) {
+  GameObject& object = t.gameObject();
+  if (!object.activeInHierarchy()) return;
+  if (object.tag == tag && !object.destroyRequested()) found.push_back(&object);
+  for (size_t i = 0; i < t.children().size(); ++i) CollectTagged(*t.children()[i], tag, found);
+}
+
+}  // namespace
+
 void Scene::VisitObjects(const std::function<void(GameObject&)>& visit) const {
-  std::function<void(Transform&)> walk = [&](Transform& t) {
-    visit(t.gameObject());
-    for (size_t i = 0; i < t.children().size(); ++i) walk(*t.children()[i]);
-  };
-  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+  for (size_t i = 0; i < roots_.size(); ++i) WalkDepthFirst(*roots_[i], visit);
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
-  VisitObjects([&](GameObject& object) {
-    if (object.activeInHierarchy() && object.tag == tag && !object.destroyRequested()) found.push_back(&object);
-  });
+  for (size_t i = 0; i < roots_.size(); ++i) CollectTagged(*roots_[i], tag, found);
   return found;
 }
 
