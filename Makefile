@@ -3,8 +3,9 @@ PRESET ?= dev
 JOBS ?= $(shell nproc)
 
 KILLS ?= 100
+HOURS ?= 1
 
-.PHONY: bootstrap build run headless test asan bench bench-scene village-bench killtest package package-test record-bench format clean
+.PHONY: bootstrap build run headless test asan bench bench-scene village-bench killtest soak package package-test record-bench format clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -53,6 +54,12 @@ bench-scene: build
 village-bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	build/release/village bench $(ARGS)
+
+# The village for HOURS game-hours under the sanitizers: object count and memory over time, leaks at exit.
+soak: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target soak
+	build/asan/soak --hours $(HOURS)
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

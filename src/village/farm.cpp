@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
+#include "resources/object_pool.h"
 #include "village/reward_spawn.h"
 #include "village/sub_task.h"
 
@@ -39,5 +40,11 @@ void Farm::Idle() {
     engine::Log::Error("Farm on " + gameObject().path() + ": resourcesPrefab is not set");
     return;
   }
+  // While a fan's worth still lies uncollected, no new one: an unattended field would otherwise heap
+  // rewards (and pooled objects) without end.
+  int lying = 0;
+  for (const engine::GameObject* copy : ObjectPool::instance().CopiesOf(*reward))
+    if (copy->activeInHierarchy()) ++lying;
+  if (static_cast<float>(lying) >= max) return;
   SpawnRewards(*reward, max, transform(), subTask ? subTask->GetOutLinePos() : nullptr, RewardTurn::Fan);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A field beside a fill-circle task: when the task completes with Idle it gives a fan of rewards and
-// hands control back 10 seconds later (real time).
+// A field beside a fill-circle task: when the task completes with Idle it gives a fan of rewards
+// (none while a fan's worth of that reward still lies uncollected) and hands control back 10 seconds
+// later (real time).
 #include "platform/scene/game_object.h"
 #include "village/reaction.h"
 

@@ -257,3 +257,27 @@ TEST_F(ReactionTimingTest, TrashBoxesFallAndStandUpAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReactionTimingTest, AnUnattendedFarmGivesNoNewFanWhileTheLastOneLiesUncollected) {
+  auto& task = MakeTask<SubTask>("Task", Reaction::Idle);
+  Farm& farm = MakeFarm(task);
+  engine.RunFrames(1);
+  task.fillDelay = 1;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(SecondsUntil([&] { return IsOpen(task); }, 30)) << "round " << round;
+    Fill(task, 1);
+  }
+  EXPECT_EQ(Rewards(), static_cast<size_t>(farm.max)) << "one fan, still lying there";
+
+  for (engine::GameObject* copy : ObjectPool::instance().CopiesOf(RewardTemplate())) copy->SetActive(false);
+  ASSERT_TRUE(SecondsUntil([&] { return IsOpen(task); }, 30));
+  Fill(task, 1);
+  size_t active = 0;
+  for (engine::GameObject* copy : ObjectPool::instance().CopiesOf(RewardTemplate())) active += copy->activeSelf();
+  EXPECT_EQ(active, static_cast<size_t>(farm.max)) << "collected: a new fan from the same pooled copies";
+  EXPECT_EQ(Rewards(), static_cast<size_t>(farm.max));
+}
+
+}  // namespace
