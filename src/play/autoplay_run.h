@@ -45,7 +45,7 @@ class AutoplayRun {
   const AutoplayDriver& driver() const { return driver_; }
 
   // The village is read, and the driver thinks, every this many frames.
-  static constexpr std::uint64_t kThinkEveryFrames = 6;
+  static constexpr std::uint64_t kThinkEveryFrames = 10;
   // Frames run on after completion so the last saves are written.
   static constexpr double kSettleSeconds = 2;
 

@@ -52,32 +52,29 @@ std::string AreaNamed(const engine::GameObject& object, const char* what) {
 
 bool Shown(const engine::Ref<engine::GameObject>& part) { return part && part->activeInHierarchy(); }
 
-// One pass over every component of the scene, sorted by exact type (no casts per kind).
+// One pass over every live component of the scene, in creation order, sorted by exact type (no casts).
 class Pass {
  public:
   explicit Pass(Situation& situation) : situation_(situation) {}
 
-  void Visit(const engine::GameObject& object) {
+  void Visit(const engine::Component& component) {
+    const engine::GameObject& object = component.gameObject();
     const bool active = object.activeInHierarchy();
-    for (const auto& owned : object.components()) {
-      const engine::Component* component = owned.get();
-      if (!component || component->destroyRequested()) continue;
-      const std::type_info& type = typeid(*component);
-      if (type == typeid(Chunk)) OnChunk(object, static_cast<const Chunk&>(*component), active);
-      else if (type == typeid(CraftTask)) OnCraft(object, static_cast<const CraftTask&>(*component), active);
-      else if (type == typeid(PurchaseAnimal)) OnPen(object, static_cast<const PurchaseAnimal&>(*component), active);
-      else if (type == typeid(House)) OnHouse(object, static_cast<const House&>(*component), active);
-      else if (!active) continue;
-      else if (type == typeid(UpgradeBoard)) OnUpgrade(object, static_cast<const UpgradeBoard&>(*component));
-      else if (type == typeid(SubTask)) OnTask(static_cast<const SubTask&>(*component));
-      else if (type == typeid(ResourcesItem)) OnItem(object, static_cast<const ResourcesItem&>(*component));
-      else if (type == typeid(Money)) OnMoney(object, static_cast<const Money&>(*component));
-      else if (type == typeid(DisruptionObject)) OnObstacle(object, static_cast<const DisruptionObject&>(*component));
-      else if (type == typeid(Farm)) OnFarm(static_cast<const Farm&>(*component));
-      else if (type == typeid(BBQ)) OnBbq(static_cast<const BBQ&>(*component));
-      else if (type == typeid(TrashBox)) OnTrashBox(static_cast<const TrashBox&>(*component));
-      else if (type == typeid(PersonReaction)) OnPerson(static_cast<const PersonReaction&>(*component));
-    }
+    const std::type_info& type = typeid(component);
+    if (type == typeid(Chunk)) OnChunk(object, static_cast<const Chunk&>(component), active);
+    else if (type == typeid(CraftTask)) OnCraft(object, static_cast<const CraftTask&>(component), active);
+    else if (type == typeid(PurchaseAnimal)) OnPen(object, static_cast<const PurchaseAnimal&>(component), active);
+    else if (type == typeid(House)) OnHouse(object, static_cast<const House&>(component), active);
+    else if (!active) return;
+    else if (type == typeid(UpgradeBoard)) OnUpgrade(object, static_cast<const UpgradeBoard&>(component));
+    else if (type == typeid(SubTask)) OnTask(static_cast<const SubTask&>(component));
+    else if (type == typeid(ResourcesItem)) OnItem(object, static_cast<const ResourcesItem&>(component));
+    else if (type == typeid(Money)) OnMoney(object, static_cast<const Money&>(component));
+    else if (type == typeid(DisruptionObject)) OnObstacle(object, static_cast<const DisruptionObject&>(component));
+    else if (type == typeid(Farm)) OnFarm(static_cast<const Farm&>(component));
+    else if (type == typeid(BBQ)) OnBbq(static_cast<const BBQ&>(component));
+    else if (type == typeid(TrashBox)) OnTrashBox(static_cast<const TrashBox&>(component));
+    else if (type == typeid(PersonReaction)) OnPerson(static_cast<const PersonReaction&>(component));
   }
 
   // Circles last: their yields are known once every producer was seen.
@@ -252,7 +249,8 @@ Situation SituationReader::Read(const engine::Scene& scene) {
     situation.levelMaxExp = hasRow ? world->GetCurrentLevelMaxExpSO() : 0;
   }
   Pass pass(situation);
-  scene.VisitObjects([&](engine::GameObject& object) { pass.Visit(object); });
+  for (const engine::Component* component : scene.liveComponents())
+    if (component && !component->destroyRequested()) pass.Visit(*component);
   pass.Finish();
   return situation;
 }

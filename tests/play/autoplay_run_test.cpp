@@ -45,4 +45,41 @@ TEST(AutoplayRunTest, OneSeedIsOneRun) {
   EXPECT_GT(first.report.goals, 3) << "the bot got going";
 }
 
+// Sanitizer builds run the game many times slower: there the play-through is cut to its first levels.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(AutoplayRunTest, TheBotClearsTheWholeVillageInTwentyToFortyMinutesNeverIdleLong) {
+  const double minutes = kSanitized ? 4 : 45;
+  const play::AutoplayReport report = Play(1, minutes).report;
+  SCOPED_TRACE(report.ToJson().dump(1));
+  EXPECT_LE(report.longestIdleSeconds, 30);
+  if (kSanitized) {
+    // The first levels only (the whole run takes minutes under the sanitizer).
+    EXPECT_GE(report.level, 3);
+    EXPECT_GE(report.counts.chunks, 2);
+    return;
+  }
+  ASSERT_TRUE(report.completed);
+  EXPECT_GE(report.gameSeconds, 20 * 60);
+  EXPECT_LE(report.gameSeconds, 40 * 60);
+  EXPECT_EQ(report.counts.chunks, report.counts.chunksTotal);
+  EXPECT_EQ(report.counts.chunksTotal, 8);
+  EXPECT_EQ(report.counts.crafts, 6);
+  EXPECT_EQ(report.counts.pens, 2);
+  EXPECT_EQ(report.counts.houses, 6);
+  ASSERT_EQ(report.levels.size(), 5u) << "levels 2 to 6";
+  for (size_t i = 1; i < report.levels.size(); ++i)
+    EXPECT_GT(report.levels[i].gameSeconds, report.levels[i - 1].gameSeconds);
+}
+
 }  // namespace
