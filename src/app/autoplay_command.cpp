@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/run_guard.h"
 #include "app/run_options.h"
+#include "app/stop_signal.h"
 #include "app/session.h"
 #include "backend/window/game_window.h"
 #include "platform/attribution/attribution_sdk.h"
@@ -60,7 +62,14 @@ std::optional<std::string> PrepareDataFolder(const std::string& given, bool& tem
 }
 
 int PlayHeadless(Session& session, const AutoplayOptions& options, play::AutoplayReport& report) {
-  report = play::PlayToTheEnd(session.engine(), options.minutes, options.seed, options.trace ? stdout : nullptr);
+  constexpr float kStep = 1.0f / 60.0f;
+  play::AutoplayRun run(session.engine(), options.minutes);
+  if (options.trace) run.TraceGoals(stdout);
+  while (!run.Finished() && !session.engine().quitRequested && !StopSignalReceived()) {
+    run.BeforeFrame();
+    session.engine().Frame(kStep);
+  }
+  report = run.Report(options.seed);
   return 0;
 }
 
@@ -71,7 +80,7 @@ int PlayWindowed(Session& session, const AutoplayOptions& options, play::Autopla
   play::AutoplayRun run(session.engine(), options.minutes);
   if (options.trace) run.TraceGoals(stdout);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!run.Finished() && window.PumpEvents() && !session.engine().quitRequested) {
+  while (!run.Finished() && window.PumpEvents() && !session.engine().quitRequested && !StopSignalReceived()) {
     const uint64_t start = SDL_GetPerformanceCounter();
     for (int i = 1; i < options.framesPerDraw && !run.Finished(); ++i) {
       run.BeforeFrame();
@@ -84,6 +93,37 @@ int PlayWindowed(Session& session, const AutoplayOptions& options, play::Autopla
   }
   report = run.Report(options.seed);
   return 0;
+}
+
+// Loads the village and plays it; the exit code of the run (0 when it ran to its end).
+int PlaySession(const AutoplayOptions& options, const std::string& folder, play::AutoplayReport& report) {
+  RunOptions runOptions;
+  runOptions.headless = !options.window;
+  runOptions.seed = options.seed;
+  runOptions.scene = options.scene;
+  runOptions.dataDir = folder;
+  runOptions.quiet = true;
+  int code = 0;
+  {
+    Session session(runOptions);
+    try {
+      if (int loadCode = session.Load()) {
+        code = loadCode;
+      } else {
+        code = options.window ? PlayWindowed(session, options, report) : PlayHeadless(session, options, report);
+        if (session.Stop() != 0) code = 1;
+      }
+    } catch (const backend::WindowError& error) {
+      std::fprintf(stderr, "village: cannot open the window: %s\n(autoplay runs headless without --window)\n",
+                   error.what());
+      code = 1;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "village: the autoplay run failed: %s\n", error.what());
+      session.Stop();
+      code = 1;
+    }
+  }
+  return code;
 }
 
 bool WriteReport(const std::string& path, const play::AutoplayReport& report) {
@@ -117,34 +157,20 @@ int RunAutoplay(const AutoplayOptions& options) {
   if (!folder) return 2;
   engine::DataFolder::Set(*folder);
   engine::KeyValueStore::ResetDefault();
-
-  RunOptions runOptions;
-  runOptions.headless = !options.window;
-  runOptions.seed = options.seed;
-  runOptions.scene = options.scene;
-  runOptions.dataDir = *folder;
-  runOptions.quiet = true;
+  InstallStopSignals();
   int code = 0;
   play::AutoplayReport report;
   {
-    Session session(runOptions);
-    try {
-      if (int loadCode = session.Load()) {
-        code = loadCode;
-      } else {
-        code = options.window ? PlayWindowed(session, options, report) : PlayHeadless(session, options, report);
-      }
-    } catch (const backend::WindowError& error) {
-      std::fprintf(stderr, "village: cannot open the window: %s\n(autoplay runs headless without --window)\n",
-                   error.what());
+    RunGuard guard;
+    if (std::string error; !guard.Open(error)) {
+      std::fprintf(stderr, "village: %s\n", error.c_str());
       code = 1;
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "village: the autoplay run failed: %s\n", error.what());
-      code = 1;
+    } else {
+      code = PlaySession(options, *folder, report);
     }
+    engine::attribution::AttributionSdk::ResetDefault(std::chrono::seconds(0));
+    engine::KeyValueStore::ResetDefault();
   }
-  engine::attribution::AttributionSdk::ResetDefault(std::chrono::seconds(0));
-  engine::KeyValueStore::ResetDefault();
   if (code == 0) {
     if (!options.quiet) report.Print(stdout);
     if (!options.report.empty() && !WriteReport(options.report, report)) code = 2;

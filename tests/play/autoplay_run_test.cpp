@@ -28,6 +28,7 @@ Outcome Play(std::uint32_t seed, double minutes) {
     engine::Engine engine(options);
     engine::SceneLoader::LoadScene(engine, engine::Resources::AssetsDir() + "/scenes/village.json");
     outcome.report = play::PlayToTheEnd(engine, minutes, seed);
+    EXPECT_TRUE(engine.StopApplication()) << "the saves landed";
   }
   engine::attribution::AttributionSdk::ResetDefault();
   outcome.world = data.Read("worldData.txt");
