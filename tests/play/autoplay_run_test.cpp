@@ -61,7 +61,7 @@ constexpr bool kSanitized = false;
 
 TEST(AutoplayRunTest, TheBotClearsTheWholeVillageInTwentyToFortyMinutesNeverIdleLong) {
   const double minutes = kSanitized ? 4 : 45;
-  const play::AutoplayReport report = Play(1, minutes).report;
+  const play::AutoplayReport report = Play(3, minutes).report;
   SCOPED_TRACE(report.ToJson().dump(1));
   EXPECT_LE(report.longestIdleSeconds, 30);
   if (kSanitized) {
