@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clip_library.h"
 #include "platform/core/saturating.h"
 #include "platform/log/log.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -128,6 +129,26 @@ void WorldManager::InitializeCraft() {
   std::vector<Area*> crafts = AreasWithCraft();
   for (size_t k = 0; k < crafts.size() && k < worldData.craftTask.size(); ++k)
     crafts[k]->InitCraft(worldData.craftTask[k].InitialResource());
+}
+
+void WorldManager::CheckAuthored() const {
+  if (stage)
+    for (engine::Transform* child : stage->children()) {
+      if (!child->gameObject().GetComponent<Area>())
+        throw engine::FieldError("stage: child " + child->gameObject().name + " carries no Area");
+      engine::Vector3 position = child->position();
+      int x = engine::math::RoundToInt(position.x / gridScale) + gridSize / 2;
+      int z = engine::math::RoundToInt(position.z / gridScale) + gridSize / 2;
+      if (!IsValidGridPosition(x, z))
+        throw engine::FieldError("stage: area " + child->gameObject().name + " at " + engine::math::ToString(position) +
+                                 " maps to cell (" + std::to_string(x) + ", " + std::to_string(z) +
+                                 "), outside the " + std::to_string(gridSize) + " x " + std::to_string(gridSize) +
+                                 " grid (cells 0 to " + std::to_string(gridSize - 1) + ")");
+    }
+  if (world)
+    for (engine::Transform* child : world->children())
+      if (!child->gameObject().GetComponent<Chunk>())
+        throw engine::FieldError("world: child " + child->gameObject().name + " carries no Chunk");
 }
 
 void WorldManager::GridInitialize() {
@@ -259,8 +280,8 @@ void WorldManager::UpdateCoinContainers() {
 VILLAGE_COMPONENT(WorldManager, fields) {
   fields.Field("world", &WorldManager::world)
       .Field("stage", &WorldManager::stage)
-      .Field("gridSize", &WorldManager::gridSize)
-      .Field("gridScale", &WorldManager::gridScale)
+      .Field("gridSize", &WorldManager::gridSize, engine::fieldchecks::IntBetween(1, WorldManager::kMaxGridSize))
+      .Field("gridScale", &WorldManager::gridScale, engine::fieldchecks::Positive())
       .Field("navMeshSurface", &WorldManager::navMeshSurface)
       .Field("expTableSo", &WorldManager::expTableSo);
 }

@@ -27,6 +27,7 @@ class WorldManager : public engine::Component {
   // Authored
   engine::Ref<engine::Transform> world;  // children: the land chunks
   engine::Ref<engine::Transform> stage;  // children: the areas
+  static constexpr std::int32_t kMaxGridSize = 1000;  // a million cells
   std::int32_t gridSize = 20;
   float gridScale = 5.0f;
   engine::Ref<engine::NavMeshSurface> navMeshSurface;
@@ -101,6 +102,9 @@ class WorldManager : public engine::Component {
   void ChunkPriceChangedCallback() { shouldSave = true; }
   void StageUnlockedCallback();
 
+  // The scene's promises: every child of `stage` carries an Area, every child of `world` a Chunk, and
+  // every area's position maps into the grid.
+  void CheckAuthored() const override;
   bool IsValidGridPosition(int x, int y) const { return x >= 0 && x < gridSize && y >= 0 && y < gridSize; }
   bool IsUnlockedNeighbour(int x, int z) const;
   std::vector<Chunk*> Chunks() const;

@@ -1,6 +1,8 @@
 // Scene model: lifecycle order, destroy at end of frame, weak references, lookups, Instantiate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/loop/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
@@ -94,6 +96,54 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNull) {
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[log.size() - 2], "r.OnDisable");
   EXPECT_EQ(log.back(), "r.OnDestroy");
+}
+
+// Objects and components leave the scene's lists from any place, in any order, through every way of
+// destroying them; what remains is exactly what was not destroyed.
+TEST_F(SceneTest, DestroyingInAnyOrderKeepsTheObjectAndComponentListsExact) {
+  std::vector<GameObject*> roots;
+  std::vector<Recorder*> alive;
+  for (int i = 0; i < 30; ++i) {
+    GameObject& root = engine.scene().CreateGameObject("Root" + std::to_string(i));
+    alive.push_back(&root.AddComponent<Recorder>());
+    GameObject& child = engine.scene().CreateGameObject("Child", &root.transform());
+    alive.push_back(&child.AddComponent<Recorder>());
+    roots.push_back(&root);
+  }
+  auto gone = [&](GameObject& object) {
+    std::erase_if(alive, [&](Recorder* r) { return &r->gameObject() == &object || r->transform().parent() == &object.transform(); });
+  };
+  for (int i : {3, 17, 0, 29, 11}) {
+    gone(*roots[i]);
+    engine.scene().DestroyImmediate(*roots[i]);
+  }
+  for (int i : {5, 21, 8}) {
+    gone(*roots[i]);
+    engine.scene().Destroy(*roots[i]);
+  }
+  Recorder* lone = roots[12]->GetComponent<Recorder>();
+  std::erase(alive, lone);
+  engine.scene().Destroy(*lone);
+  auto expectListed = [&](size_t objects) {
+    EXPECT_EQ(engine.scene().objectCount(), objects);
+    std::vector<Recorder*> listed;
+    for (Component* component : engine.scene().liveComponents())
+      if (auto* recorder = dynamic_cast<Recorder*>(component)) listed.push_back(recorder);
+    std::sort(listed.begin(), listed.end());
+    std::sort(alive.begin(), alive.end());
+    EXPECT_EQ(listed, alive);
+  };
+  engine.RunFrames(1);
+  expectListed(60 - 16);
+  // Again after the lists were compacted.
+  for (int i : {1, 28}) {
+    gone(*roots[i]);
+    engine.scene().DestroyImmediate(*roots[i]);
+  }
+  engine.RunFrames(1);
+  expectListed(60 - 20);
+  engine.scene().Clear();
+  EXPECT_EQ(engine.scene().objectCount(), 0u);
 }
 
 TEST_F(SceneTest, FindGameObjectsWithTagReturnsActiveObjectsInSceneOrder) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/log/log.h"
 #include "platform/scene/registry.h"
 #include "resources/object_pool.h"
 #include "village/disruption_object.h"
@@ -120,6 +121,15 @@ TEST_F(PlayerContactTest, PlayerDetectionPaysEveryPhysicsStepUnthrottled) {
   const int detectionPayments = static_cast<int>(engine.clock().fixedStepCount - steps);
   // Detection pays once per step; the controller adds about one payment per 0.1 s on top.
   EXPECT_NEAR(price - chunk.GetCurrentPrice(), detectionPayments + 5, 1);
+}
+
+TEST_F(PlayerContactTest, ChunkTriggerWithoutAChunkIsAnAuthoringErrorNamedOnceAndPaysNothing) {
+  player->gameObject().AddComponent<PlayerDetection>();
+  Box("StrayTrigger", {0, 1, 0}, {3, 3, 3}, 0, true, Tags::kChunkTrigger);
+  engine::LogCapture log;
+  engine.RunSeconds(0.5);
+  EXPECT_EQ(log.Count("PlayerDetection on "), 1) << "one line for the trigger, not one per physics step";
+  EXPECT_TRUE(log.Contains("StrayTrigger is tagged ChunkTrigger but has no Chunk"));
 }
 
 TEST_F(PlayerContactTest, TaskContactFillsOneStepPerFixedStepAndThe400thCompletes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -111,7 +112,14 @@ float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 float InverseLerp(float a, float b, float value) { return a == b ? 0.0f : Clamp01((value - a) / (b - a)); }
-int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundToInt(float value) {
+  // Saturates: a value beyond int (or not a number) must not be converted as it is.
+  float rounded = std::nearbyint(value);
+  if (!(rounded == rounded)) return 0;
+  if (rounded >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (rounded < -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(rounded);
+}
 float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {

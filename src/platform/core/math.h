@@ -56,7 +56,7 @@ float LerpUnclamped(float a, float b, float t);
 float InverseLerp(float a, float b, float value);
 float Clamp(float value, float min, float max);
 float Clamp01(float value);
-int RoundToInt(float value);  // halves go to the even integer
+int RoundToInt(float value);  // halves go to the even integer; saturates beyond int
 float Repeat(float t, float length);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 

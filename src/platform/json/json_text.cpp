@@ -32,7 +32,53 @@ bool JsonText::IsInt32(const OrderedJson& value) {
          number <= std::numeric_limits<std::int32_t>::max();
 }
 
+std::string JsonText::LineAndColumn(const std::string& text, size_t byte) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string JsonText::ShapeProblem(const std::string& text) {
+  int depth = 0;
+  bool inText = false;
+  bool escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') return "a NUL byte at " + LineAndColumn(text, i);
+    if (inText) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inText = false;
+      continue;
+    }
+    if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting)
+        return "lists and objects nest deeper than " + std::to_string(kMaxNesting) + " levels at " +
+               LineAndColumn(text, i);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return "";
+}
+
 std::optional<OrderedJson> JsonText::Parse(const std::string& text, std::string* error) {
+  if (std::string problem = ShapeProblem(text); !problem.empty()) {
+    if (error) *error = problem;
+    return std::nullopt;
+  }
   try {
     return OrderedJson::parse(text);
   } catch (const OrderedJson::exception& parseError) {

@@ -48,6 +48,9 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   // The run is ending (window closed, end of a headless run, a stop signal): last chance to save.
   virtual void OnApplicationQuit() {}
+  // Loading check, after every field of the file is set and before anything wakes: throws FieldError
+  // (or another std::exception) saying what is wrong when the authored fields cannot work together.
+  virtual void CheckAuthored() const {}
 
   // Routines owned by this component.
   RoutineHandle StartRoutine(Routine routine);
@@ -91,6 +94,7 @@ class Component : public Object {
   uint8_t inHooks_ = 0;
   uint8_t lackedHooks_ = 0;
   void LacksHook(Hook hook);
+  size_t sceneSlot_ = 0;  // index in the scene's component list (kept by Scene::Register and the sweep)
 };
 
 }  // namespace engine

@@ -104,6 +104,19 @@ I ReadWhole(const Json& j) {
   if (!std::in_range<I>(whole)) refuse();
   return static_cast<I>(whole);
 }
+
+// A JSON number as floating type F, refused when it lies beyond F's range (1e300 for a float would
+// become infinity).
+template <class F>
+F ReadReal(const Json& j) {
+  if (!j.is_number()) ThrowExpected("a number", j);
+  double value = j.get<double>();
+  if (!std::isfinite(value) || std::abs(value) > static_cast<double>(std::numeric_limits<F>::max())) {
+    const std::string limit = sizeof(F) == sizeof(float) ? "3.4e38" : "1.8e308";
+    throw FieldError("must be a number from -" + limit + " to " + limit);
+  }
+  return static_cast<F>(value);
+}
 }  // namespace detail
 
 template <class T>
@@ -113,7 +126,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     if constexpr (std::is_integral_v<T>)
       out = detail::ReadWhole<T>(j);
     else
-      out = j.get<T>();
+      out = detail::ReadReal<T>(j);
   }
   static Json Write(const T& v, ReferenceContext&) { return v; }
 };
@@ -145,7 +158,11 @@ void ReadFloats(const Json& j, V& out, const char* what) {
   if (!j.is_array() || j.size() != N) ThrowExpected(what, j);
   for (int i = 0; i < N; ++i) {
     if (!j[i].is_number()) ThrowExpected(what, j);
-    out[i] = j[i].get<float>();
+    try {
+      out[i] = ReadReal<float>(j[i]);
+    } catch (const FieldError& error) {
+      throw FieldError("[" + std::to_string(i) + "]: " + error.what());
+    }
   }
 }
 }  // namespace detail

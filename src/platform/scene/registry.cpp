@@ -47,9 +47,35 @@ std::vector<std::string> ComponentRegistry::Names() const {
 
 namespace detail {
 
+namespace {
+// The start of `value` as JSON text, `limit` characters at most: only what is shown is visited, so a
+// huge or deeply nested value costs no more than a small one.
+void AppendBrief(const Json& value, std::string& out, size_t limit) {
+  if (out.size() >= limit) return;
+  if (value.is_array() || value.is_object()) {
+    out += value.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() < limit; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (value.is_object()) out += Json(it.key().substr(0, limit)).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+      AppendBrief(it.value(), out, limit);
+    }
+    out += value.is_array() ? ']' : '}';
+  } else if (value.is_string()) {
+    out += Json(value.get_ref<const std::string&>().substr(0, limit))
+               .dump(-1, ' ', false, Json::error_handler_t::replace);
+  } else {
+    out += value.dump();
+  }
+}
+}  // namespace
+
 void ThrowExpected(const char* what, const Json& got) {
-  std::string shown = got.dump();
-  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+  constexpr size_t kShown = 60;
+  std::string shown;
+  AppendBrief(got, shown, kShown + 1);
+  if (shown.size() > kShown) shown = shown.substr(0, kShown - 3) + "...";
   throw FieldError(std::string("expected ") + what + ", got " + shown);
 }
 

@@ -53,6 +53,7 @@ Scene::~Scene() { Clear(); }
 GameObject& Scene::CreateGameObject(const std::string& name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
   GameObject& object = *objects_.back();
+  object.sceneSlot_ = objects_.size() - 1;
   if (parent) {
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
@@ -138,13 +139,15 @@ void Scene::DestroyNow(GameObject& object) {
   }
   object.transform_.DetachFromParent();
   object.Kill();
-  for (Component*& entry : components_)
-    if (entry && &entry->gameObject() == &object) entry = nullptr;
-  componentsDirty_ = true;
-  auto found = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
-  if (found != objects_.end()) {
-    std::unique_ptr<GameObject> doomed = std::move(*found);
-    objects_.erase(found);
+  for (auto& component : object.components_) Unregister(*component);
+  ForgetObject(object);
+}
+
+// Each entry knows its slot, so taking an object or component out costs the same in a scene of any size.
+void Scene::Unregister(Component& component) {
+  if (component.sceneSlot_ < components_.size() && components_[component.sceneSlot_] == &component) {
+    components_[component.sceneSlot_] = nullptr;
+    componentsDirty_ = true;
   }
 }
 
@@ -176,6 +179,17 @@ void Scene::LeaveHooks(Component& component) {
   component.order_ = 0;
 }
 
+void Scene::ForgetObject(GameObject& object) {
+  size_t slot = object.sceneSlot_;
+  if (slot >= objects_.size() || objects_[slot].get() != &object) return;
+  std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
+  if (slot + 1 != objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->sceneSlot_ = slot;
+  }
+  objects_.pop_back();
+}
+
 void Scene::ProcessDestroyQueue() {
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
     auto components = std::move(componentDestroyQueue_);
@@ -195,10 +209,8 @@ void Scene::ProcessDestroyQueue() {
       if (component->awoken_) component->OnDestroy();
       LeaveHooks(*component);
       component->Kill();
-      for (Component*& entry : components_)
-        if (entry == component) entry = nullptr;
+      Unregister(*component);
       std::erase_if(owner.components_, [&](const auto& c) { return c.get() == component; });
-      componentsDirty_ = true;
     }
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -211,6 +223,7 @@ void Scene::ProcessDestroyQueue() {
 void Scene::SweepComponents() {
   if (!componentsDirty_) return;
   std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneSlot_ = i;
   componentsDirty_ = false;
 }
 
@@ -225,7 +238,11 @@ void Scene::Clear() {
   componentDestroyQueue_.clear();
 }
 
-void Scene::RemoveRoot(Transform& transform) { std::erase(roots_, &transform); }
+void Scene::RemoveRoot(Transform& transform) {
+  // Tear-down takes the last root first: found at once from the back.
+  auto found = std::find(roots_.rbegin(), roots_.rend(), &transform);
+  if (found != roots_.rend()) roots_.erase(std::next(found).base());
+}
 
 namespace {
 

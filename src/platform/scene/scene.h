@@ -83,9 +83,12 @@ class Scene {
   void RemoveRoot(Transform& transform);
   void Register(Component& component) {
     component.order_ = ++nextOrder_;
+    component.sceneSlot_ = components_.size();
     components_.push_back(&component);
   }
   void LeaveHooks(Component& component);
+  void ForgetObject(GameObject& object);
+  void Unregister(Component& component);
   void DestroyNow(GameObject& object);
   GameObject& InstantiateCopy(const GameObject& original, Transform* parent, const Vector3* position,
                               const Quaternion* rotation);

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "platform/json/json_text.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/assets_location.h"
@@ -15,6 +17,51 @@
 
 namespace engine {
 namespace {
+
+constexpr int kMaxTemplateNesting = 16;
+constexpr int kMaxObjectDepth = 256;
+
+// The files being loaded on this thread, outermost first, and how deep the objects under construction
+// nest across them. A file can pull in another through "template" or a field's {"asset": ...}; a file
+// that is already on the chain would pull itself in without end.
+struct LoadChain {
+  std::vector<std::string> files;
+  int objectDepth = 0;
+};
+
+LoadChain& CurrentChain() {
+  thread_local LoadChain chain;
+  return chain;
+}
+
+std::string SameFileKey(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  return error ? path : canonical.string();
+}
+
+// Holds one file on the chain while it loads; refuses a file that would pull in itself, or a chain
+// deeper than kMaxTemplateNesting.
+class ChainLink {
+ public:
+  explicit ChainLink(const std::string& file) {
+    LoadChain& chain = CurrentChain();
+    std::string key = SameFileKey(file);
+    for (const std::string& open : chain.files) {
+      if (open != key) continue;
+      std::string cycle;
+      for (const std::string& each : chain.files) cycle += each + " -> ";
+      throw SceneFileError(file + ": the file pulls in itself (" + cycle + key + ")");
+    }
+    if (static_cast<int>(chain.files.size()) >= kMaxTemplateNesting)
+      throw SceneFileError(file + ": files pull in each other deeper than " + std::to_string(kMaxTemplateNesting) +
+                           " levels");
+    chain.files.push_back(std::move(key));
+  }
+  ~ChainLink() { CurrentChain().files.pop_back(); }
+  ChainLink(const ChainLink&) = delete;
+  ChainLink& operator=(const ChainLink&) = delete;
+};
 
 struct FileContext;
 
@@ -69,10 +116,22 @@ class Builder {
       FileReferences references(engine_, *pending.context);
       try {
         pending.field->read(*pending.component, pending.value, references);
-      } catch (const FieldError& error) {
+      } catch (const SceneFileError&) {
+        throw;
+      } catch (const std::exception& error) {
         throw SceneFileError(pending.place + ": " + error.what());
-      } catch (const Json::exception& error) {
-        throw SceneFileError(pending.place + ": " + error.what());
+      }
+    }
+  }
+
+  // Every component built, now that all fields are set, checks that its fields fit together.
+  void CheckLoaded() {
+    for (const BuiltComponent& built : built_) {
+      if (!built.component) continue;
+      try {
+        built.component->CheckAuthored();
+      } catch (const std::exception& error) {
+        throw SceneFileError(built.place + ": " + error.what());
       }
     }
   }
@@ -86,8 +145,9 @@ class Builder {
                           const std::string& parentPath) {
     const std::string& file = context->file;
     if (!entry.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
-    std::string name = entry.value("name", entry.contains("template") ? "" : "GameObject");
+    DepthStep depthStep(file, parentPath);
     if (entry.contains("name") && !entry["name"].is_string()) Fail(file, parentPath, "\"name\" must be a text");
+    std::string name = entry.value("name", entry.contains("template") ? "" : "GameObject");
     GameObject* object = nullptr;
     std::string path;
     // Components a template instance brought with it: entries of "components" override these.
@@ -148,6 +208,20 @@ class Builder {
     return *object;
   }
 
+  // Counts one level of object nesting while an object is built.
+  class DepthStep {
+   public:
+    DepthStep(const std::string& file, const std::string& parentPath) {
+      if (++CurrentChain().objectDepth > kMaxObjectDepth) {
+        --CurrentChain().objectDepth;
+        Fail(file, parentPath, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      }
+    }
+    ~DepthStep() { --CurrentChain().objectDepth; }
+    DepthStep(const DepthStep&) = delete;
+    DepthStep& operator=(const DepthStep&) = delete;
+  };
+
   static std::string JoinPath(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "/" + name;
   }
@@ -158,10 +232,11 @@ class Builder {
                                     const std::string& instancePath) {
     std::string full = Resources::PathOf(templatePath);
     if (!FileIO::Exists(full)) Fail(file, instancePath, "template \"" + templatePath + "\" not found (" + full + ")");
-    if (++depth_ > 16) Fail(file, instancePath, "templates nest too deep (a template instancing itself?)");
     std::string label = file + ": " + instancePath + ": " + full;
     Json document;
+    std::optional<ChainLink> link;
     try {
+      link.emplace(full);
       document = SceneLoader::ParseFile(full);
     } catch (const SceneFileError& error) {
       throw SceneFileError(file + ": " + instancePath + ": " + error.what());
@@ -170,9 +245,9 @@ class Builder {
     context->file = label;
     context->isTemplate = true;
     if (document.contains("roots")) Fail(label, "", "a template holds one object, not \"roots\"");
+    if (!document.is_object()) Fail(label, "", "the file must hold a JSON object");
     GameObject& root = BuildObject(document, parent, context, "");
     context->roots.push_back(&root);
-    --depth_;
     return root;
   }
 
@@ -195,7 +270,7 @@ class Builder {
         } else if (it.key() == "scale") {
           Vector3 v;
           if (it.value().is_number())
-            v = Vector3(it.value().get<float>());
+            v = Vector3(detail::ReadReal<float>(it.value()));
           else
             FieldCodec<Vector3>::Read(it.value(), v, none);
           object.transform().SetLocalScale(v);
@@ -226,6 +301,7 @@ class Builder {
       brought.erase(overridden);
     } else {
       component = &object.AttachComponent(type->create(), false);
+      built_.push_back({Ref<Component>(component), file + ": " + path + ": " + type->name});
     }
     QueueFields(entry, *component, *type, context, path, {"type"});
   }
@@ -276,8 +352,13 @@ class Builder {
 
   Engine& engine_;
   Scene& scene_;
+  struct BuiltComponent {
+    Ref<Component> component;
+    std::string place;  // "file: object path: Type"
+  };
+
   std::vector<PendingField> pending_;
-  int depth_ = 0;
+  std::vector<BuiltComponent> built_;
 };
 
 GameObject* FileReferences::Resolve(const Json& value) {
@@ -324,17 +405,10 @@ std::map<std::string, Ref<GameObject>>& TemplateCache() {
   return cache;
 }
 
-std::string LineAndColumn(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+// The place of the first occurrence of `token` in `text`, for parser errors that carry no position.
+std::string PlaceOf(const std::string& text, const std::string& token) {
+  size_t at = token.empty() ? std::string::npos : text.find(token);
+  return at == std::string::npos ? "" : " at " + JsonText::LineAndColumn(text, at);
 }
 
 void DestroyRootsAfter(Scene& scene, size_t count) {
@@ -344,16 +418,34 @@ void DestroyRootsAfter(Scene& scene, size_t count) {
 }  // namespace
 
 Json SceneLoader::ParseFile(const std::string& file) {
+  std::error_code sizeError;
+  auto bytes = std::filesystem::file_size(file, sizeError);
+  if (!sizeError && bytes > kMaxFileBytes)
+    throw SceneFileError(file + ": the file is " + std::to_string(bytes) + " bytes; at most " +
+                         std::to_string(kMaxFileBytes) + " are read");
   std::string error;
   auto text = FileIO::ReadAllText(file, &error);
   if (!text) throw SceneFileError(file + ": cannot read: " + error);
+  if (text->size() > kMaxFileBytes)
+    throw SceneFileError(file + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (std::string problem = JsonText::ShapeProblem(*text); !problem.empty())
+    throw SceneFileError(file + ": invalid JSON: " + problem);
   try {
     return Json::parse(*text);
   } catch (const Json::parse_error& parseError) {
     std::string what = parseError.what();
     size_t colon = what.rfind(": ");
-    throw SceneFileError(file + ": invalid JSON at " + LineAndColumn(*text, parseError.byte) + ": " +
+    throw SceneFileError(file + ": invalid JSON at " + JsonText::LineAndColumn(*text, parseError.byte) + ": " +
                          (colon == std::string::npos ? what : what.substr(colon + 2)));
+  } catch (const Json::exception& otherError) {
+    // A number beyond the range of a double ("number overflow parsing '1e999'").
+    std::string what = otherError.what();
+    size_t quote = what.find('\'');
+    size_t closing = quote == std::string::npos ? quote : what.find('\'', quote + 1);
+    std::string token = closing == std::string::npos ? "" : what.substr(quote + 1, closing - quote - 1);
+    size_t bracket = what.find("] ");
+    throw SceneFileError(file + ": invalid JSON" + PlaceOf(*text, token) + ": " +
+                         (bracket == std::string::npos ? what : what.substr(bracket + 2)));
   }
 }
 
@@ -363,12 +455,14 @@ std::vector<GameObject*> SceneLoader::LoadScene(Engine& engine, const std::strin
 }
 
 std::vector<GameObject*> SceneLoader::LoadSceneJson(Engine& engine, const Json& document, const std::string& file) {
+  ChainLink link(file);
   Builder builder(engine, engine.scene());
   std::vector<GameObject*> roots;
   size_t rootsBefore = engine.scene().roots().size();
   try {
     roots = builder.BuildDocument(document, file);
     builder.ApplyFields();
+    builder.CheckLoaded();
   } catch (...) {
     DestroyRootsAfter(engine.scene(), rootsBefore);  // leave nothing half-built behind
     throw;
@@ -382,14 +476,17 @@ GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::string& path) {
   auto& cache = TemplateCache();
   if (auto found = cache.find(full); found != cache.end() && found->second) return *found->second;
   if (!FileIO::Exists(full)) throw SceneFileError(full + ": template not found");
+  ChainLink link(full);
   Json document = ParseFile(full);
-  if (document.contains("roots")) throw SceneFileError(full + ": a template holds one object, not \"roots\"");
+  if (document.is_object() && document.contains("roots"))
+    throw SceneFileError(full + ": a template holds one object, not \"roots\"");
   Builder builder(engine, engine.assetScene());
   std::vector<GameObject*> roots;
   size_t rootsBefore = engine.assetScene().roots().size();
   try {
     roots = builder.BuildDocument(document, full);
     builder.ApplyFields();
+    builder.CheckLoaded();
   } catch (...) {
     DestroyRootsAfter(engine.assetScene(), rootsBefore);
     throw;

@@ -5,7 +5,10 @@
 // "children", and "template" (a template file instanced here) with "overrides"
 // {"Child/Path": {"Type": {fields}}} for objects inside it.
 //
-// A broken file is refused with one message naming the file, the object path and the field.
+// A broken file is refused with one message naming the file, the object path and the field. Files over
+// kMaxFileBytes, lists and objects nested deeper than JsonText::kMaxNesting, objects nested deeper than 256
+// levels (across template instances too) and files that pull in themselves (through "template" or
+// {"asset": ...}, directly or round a longer cycle) are refused the same way.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +28,8 @@ class SceneFileError : public std::runtime_error {
 
 class SceneLoader {
  public:
+  // The largest scene, template or data file read (32 MiB; the village scene is about 50 KiB).
+  static constexpr size_t kMaxFileBytes = size_t{32} << 20;
   // Builds the file's objects in the engine's live scene and wakes them; returns the roots.
   static std::vector<GameObject*> LoadScene(Engine& engine, const std::string& file);
   // Builds objects from already parsed JSON (`file` names it in messages).

@@ -31,7 +31,10 @@ uint64_t Transform::WorldChangeStamp() const {
 void Transform::DetachFromParent() {
   Touch();
   if (parent_) {
-    std::erase(parent_->children_, this);
+    // Tear-down takes the last child first: found at once from the back.
+    auto& siblings = parent_->children_;
+    auto found = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (found != siblings.rend()) siblings.erase(std::next(found).base());
     parent_ = nullptr;
   } else {
     gameObject_.scene().RemoveRoot(*this);
