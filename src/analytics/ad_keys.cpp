@@ -9,7 +9,7 @@
 namespace Tovax {
 namespace {
 
-using KeyValues = std::map<std::string, std::string, std::less<>>;
+using KeyValues = AdKeys::KeyValues;
 
 bool IsKeyName(std::string_view name) {
   for (std::string_view known : AdKeys::KeyNames())
@@ -30,28 +30,72 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Reads one key file; throws with the reason (naming the key at fault) when it is not a key set.
+// The line on which the top-level member named `key` starts, 0 when it cannot be told. The file is valid
+// JSON when this is asked.
+std::size_t LineOfKey(const std::string& text, const std::string& key) {
+  std::size_t line = 1;
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == '"') {
+      const std::size_t start = i;
+      const std::size_t startLine = line;
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      std::size_t after = text.find_first_not_of(" \t\r\n", i + 1);
+      if (depth != 1 || after == std::string::npos || text[after] != ':') continue;
+      engine::Json name = engine::Json::parse(text.substr(start, i - start + 1), nullptr, false);
+      if (name.is_string() && name.get<std::string>() == key) return startLine;
+    }
+  }
+  return 0;
+}
+
+// Reads one key file; throws with the reason when it is not a key set.
 KeyValues ReadKeyFile(const std::string& path) {
   if (!engine::FileIO::Exists(path)) throw std::runtime_error("not found");
   std::optional<std::string> text = engine::FileIO::ReadAllText(path);
   if (!text) throw std::runtime_error("cannot be read");
+  return AdKeys::ParseKeyFile(*text);
+}
+
+}  // namespace
+
+AdKeys::KeyValues AdKeys::ParseKeyFile(const std::string& text) {
+  if (text.find('\0') != std::string::npos)
+    throw std::runtime_error("invalid JSON: a NUL byte at " + LineAndColumn(text, text.find('\0') + 1));
   engine::Json document;
   try {
-    document = engine::Json::parse(*text);
+    document = engine::Json::parse(text);
   } catch (const engine::Json::parse_error& error) {
     // Only the place: the parser's excerpt of the text could show a token.
-    throw std::runtime_error("invalid JSON at " + LineAndColumn(*text, error.byte));
+    throw std::runtime_error("invalid JSON at " + LineAndColumn(text, error.byte));
+  } catch (const engine::Json::exception&) {
+    // A number beyond the range of a double; the parser's message would quote it.
+    throw std::runtime_error("invalid JSON: a number too large to read");
   }
   if (!document.is_object()) throw std::runtime_error("the file holds no object of keys");
   KeyValues values;
   for (auto it = document.begin(); it != document.end(); ++it) {
-    if (!IsKeyName(it.key())) throw std::runtime_error("unknown key \"" + it.key() + "\"");
+    if (!IsKeyName(it.key())) {
+      std::size_t line = LineOfKey(text, it.key());
+      throw std::runtime_error("unknown key on line " + (line ? std::to_string(line) : std::string("?")) +
+                               " (a name that is not one of the key set; its text is not shown)");
+    }
     if (it->is_null()) continue;  // none, as when absent
     if (!it->is_string()) throw std::runtime_error("key \"" + it.key() + "\" is not a text");
     values.emplace(it.key(), it->get<std::string>());
   }
   return values;
 }
+
+namespace {
 
 // Each key file is read once per run, and a broken one is reported once.
 std::shared_ptr<const KeyValues> LoadKeyFile(std::string_view className, const std::string& keyFile) {

@@ -76,6 +76,11 @@ class AdKeys {
   static std::vector<DerivedClass>& DerivedClasses();
   static const std::vector<std::string_view>& KeyNames();
 
+  using KeyValues = std::map<std::string, std::string, std::less<>>;
+  // The key set in a key file's text. Throws std::runtime_error saying what is wrong and where (a line),
+  // never quoting the text: a token written where a key belongs must not reach the log.
+  static KeyValues ParseKeyFile(const std::string& text);
+
  protected:
   // Takes the values from `keyFile` (relative to the packaged assets). A missing or malformed file is
   // logged once, naming the file and the place, and leaves every key none.
@@ -84,7 +89,7 @@ class AdKeys {
  private:
   Token Value(std::string_view key) const;
 
-  std::shared_ptr<const std::map<std::string, std::string, std::less<>>> values_;
+  std::shared_ptr<const KeyValues> values_;
 };
 
 // The full key set of the village game.

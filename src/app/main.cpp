@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "app/autoplay_command.h"
 #include "app/bench_command.h"
+#include "app/events_command.h"
 #include "app/headless_runner.h"
 #include "app/language_option.h"
 #include "app/record_command.h"
@@ -37,7 +39,8 @@ bool HasDisplay() {
   return driver && *driver;
 }
 
-// Loads a scene or template file without running it; reports the first problem.
+// Loads a scene or template file without running it, with every check a run's loading makes;
+// reports the first problem.
 int Validate(const std::string& file) {
   engine::Engine engine;
   try {
@@ -46,12 +49,29 @@ int Validate(const std::string& file) {
       engine::SceneLoader::LoadSceneJson(engine, document, file);
     else
       engine::SceneLoader::LoadTemplate(engine, file);
-  } catch (const engine::SceneFileError& error) {
+  } catch (const std::exception& error) {
     std::fprintf(stderr, "village: %s\n", error.what());
     return 2;
   }
   std::printf("%s: ok\n", file.c_str());
   return 0;
+}
+
+constexpr double kMaxSeconds = 365.0 * 24 * 3600;  // a year of game time; frames stay within int
+constexpr int kMaxFrames = 2'000'000'000;
+
+// NaN and infinity pass CLI11's own number checks; these refuse them.
+CLI::Validator SecondsCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value <= 0 || value > kMaxSeconds)
+          return "must be a number of seconds above 0 and at most " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                 ", got " + text;
+        return "";
+      },
+      "SECONDS");
 }
 
 // The game, its validator and its sounds need the assets; not finding them is a failed run (a broken install).
@@ -75,13 +95,17 @@ int main(int argc, char** argv) {
   app::RunOptions options;
   std::string size;
   cli.add_flag("--headless", options.headless, "run without a window on the fixed clock (1/60 s frames)");
-  cli.add_option("--seconds", options.seconds, "game seconds to run (headless default 10)")->check(CLI::PositiveNumber);
-  cli.add_option("--frames", options.frames, "frames to run (overrides --seconds)")->check(CLI::PositiveNumber);
+  cli.add_option("--seconds", options.seconds, "game seconds to run (headless default 10; at most a year)")
+      ->check(SecondsCheck());
+  cli.add_option("--frames", options.frames, "frames to run (overrides --seconds; 1 to 2000000000)")
+      ->check(CLI::Range(1, kMaxFrames));
   cli.add_option("--scene", options.scene, "scene file (default: the village)");
-  cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: $VILLAGE_DATA_DIR or ~/.local/share/village)");
+  CLI::Option* dataDirOption =
+      cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: $VILLAGE_DATA_DIR or ~/.local/share/village)");
   cli.add_option("--seed", options.seed, "seed of the random source");
   cli.add_option("--input", options.inputFile, "scripted input timeline (JSON)");
-  cli.add_option("--screenshot", options.screenshot, "render the last frame into this PNG file");
+  cli.add_option("--screenshot", options.screenshot,
+                 "render the last frame into this PNG file (off-screen when there is no display, also with --headless)");
   cli.add_option("--size", size, "window size WxH (default 540x960)");
   cli.add_flag("--quiet", options.quiet, "print no summary");
   cli.add_option("--safe-area-top", options.safeAreaTop, "simulated notch height in pixels")->check(CLI::NonNegativeNumber);
@@ -93,13 +117,18 @@ int main(int argc, char** argv) {
   cli.add_option("--collector", collector,
                  "attribution collector address (https://..., or http:// to loopback; default: "
                  "$VILLAGE_COLLECTOR_URL, else none and nothing leaves the machine)");
+  std::string collectorProxy;
+  cli.add_option("--collector-proxy", collectorProxy,
+                 "proxy for an https:// collector (http://host:port, socks5h://host:port; default: "
+                 "$VILLAGE_COLLECTOR_PROXY, else a direct connection: http_proxy and the like are not used)");
 
   std::string validateFile;
   CLI::App* validate = cli.add_subcommand("validate", "check a scene or template file without running it");
   validate->add_option("file", validateFile, "the file")->required();
 
   CLI::App* events = cli.add_subcommand("events", "list the attribution outbox: tracked items not yet delivered");
-  events->add_option("--data-dir", options.dataDir, "persistent data folder holding the outbox");
+  CLI::Option* eventsDataDirOption =
+      events->add_option("--data-dir", options.dataDir, "persistent data folder holding the outbox");
 
   SoundCommandOptions soundOptions;
   bool playSound = false;
@@ -127,14 +156,22 @@ int main(int argc, char** argv) {
   }
   if (!events->parsed() && !AssetsFound()) return 1;
   if (autoplay->parsed()) return app::RunAutoplay(autoplayOptions);
+  if ((dataDirOption->count() > 0 || eventsDataDirOption->count() > 0) && options.dataDir.empty()) {
+    std::fprintf(stderr, "village: --data-dir needs a folder path, got an empty one\n");
+    return 2;
+  }
+  if (!collectorProxy.empty()) {
+    if (std::string refusal = engine::attribution::CollectorAddress::ProxyRefusal(collectorProxy); !refusal.empty()) {
+      std::fprintf(stderr, "village: --collector-proxy: %s\n", refusal.c_str());
+      return 2;
+    }
+    engine::attribution::CollectorAddress::SetProxy(collectorProxy);
+  }
+  if (validate->parsed()) return Validate(validateFile);
+  if (events->parsed()) return app::RunEventsCommand(options.dataDir);
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (!collector.empty()) engine::attribution::CollectorAddress::SetDefault(collector);
-  if (validate->parsed()) return Validate(validateFile);
   if (bench.parsed()) return bench.Run();
-  if (events->parsed()) {
-    return engine::attribution::PrintOutbox(std::cout, std::cerr,
-                                            engine::attribution::AttributionClient::DefaultOutboxPath());
-  }
   if (record.parsed()) return record.Run();
   if (sound->parsed()) {
     return RunSoundCommand(soundOptions, playSound ? SoundPlayerFunction(engine::PlayOnDevice) : nullptr);
@@ -145,6 +182,13 @@ int main(int argc, char** argv) {
   if (std::string error; !guard.Open(error)) {
     std::fprintf(stderr, "village: %s\n", error.c_str());
     return 1;
+  }
+  if (options.headless && !options.screenshot.empty()) {
+    // A picture needs the renderer: the run goes through it off-screen, on the same fixed clock and
+    // for the same default 10 seconds as any headless run.
+    if (!HasDisplay()) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (options.seconds <= 0 && options.frames <= 0) options.seconds = 10;
+    return app::RunWindowed(options);
   }
   if (options.headless) {
     int code = app::RunHeadless(options);

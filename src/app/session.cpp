@@ -27,8 +27,13 @@ Session::Session(const RunOptions& options)
 int Session::Load() {
   try {
     engine::SceneLoader::LoadScene(engine_, scenePath_);
-  } catch (const engine::SceneFileError& error) {
-    std::fprintf(stderr, "village: %s\n", error.what());
+  } catch (const std::exception& error) {
+    // A scene file error names the file and place; anything else thrown while the scene loads and wakes
+    // is named with the file.
+    if (dynamic_cast<const engine::SceneFileError*>(&error))
+      std::fprintf(stderr, "village: %s\n", error.what());
+    else
+      std::fprintf(stderr, "village: %s: loading failed: %s\n", scenePath_.c_str(), error.what());
     return 2;
   }
   if (!options_.inputFile.empty()) {

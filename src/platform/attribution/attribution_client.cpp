@@ -28,8 +28,10 @@ AttributionClient::~AttributionClient() {
                outbox_.path() + " and are lost");
 }
 
-std::string AttributionClient::DefaultOutboxPath() {
-  return DataFolder::Path() + "/attribution_outbox.sqlite";
+std::string AttributionClient::DefaultOutboxPath() { return OutboxPathIn(DataFolder::Path()); }
+
+std::string AttributionClient::OutboxPathIn(const std::string& folder) {
+  return folder + "/attribution_outbox.sqlite";
 }
 
 void AttributionClient::Start(const AttributionConfig& config) {
@@ -51,6 +53,13 @@ void AttributionClient::Start(const AttributionConfig& config) {
     Log::Error("attribution SDK: collector " + CollectorAddress::Redacted(*config.collectorUrl) +
                " refused: " + refusal + "; tracked items stay in the outbox");
     return;
+  }
+  if (std::optional<std::string> proxy = CollectorAddress::Proxy()) {
+    if (std::string refusal = CollectorAddress::ProxyRefusal(*proxy); !refusal.empty()) {
+      Log::Error("attribution SDK: proxy " + CollectorAddress::Redacted(*proxy) + " refused: " + refusal +
+                 "; tracked items stay in the outbox");
+      return;
+    }
   }
   StartSender();
 }

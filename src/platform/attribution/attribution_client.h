@@ -49,6 +49,8 @@ class AttributionClient : public AttributionSdk {
   Outbox& outbox() { return outbox_; }
 
   static std::string DefaultOutboxPath();
+  // The outbox file inside a data folder.
+  static std::string OutboxPathIn(const std::string& folder);
 
  private:
   void Store(const std::string& kind, const std::string& payload);

@@ -21,6 +21,11 @@ Chosen& ChosenAddress() {
   return chosen;
 }
 
+Chosen& ChosenProxy() {
+  static Chosen chosen;
+  return chosen;
+}
+
 struct UrlDeleter {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
@@ -34,9 +39,9 @@ std::optional<std::string> Part(CURLU* url, CURLUPart part) {
   return value;
 }
 
-UrlHandle Parse(const std::string& text) {
+UrlHandle Parse(const std::string& text, unsigned int flags = 0) {
   UrlHandle url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return nullptr;
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), flags) != CURLUE_OK) return nullptr;
   return url;
 }
 
@@ -86,6 +91,42 @@ std::string CollectorAddress::Refusal(const std::string& url) {
   if (scheme != "http") return "only https:// (or http:// to loopback) is supported, not " + scheme + "://";
   if (!IsLoopbackHost(host)) return "plain http:// is allowed only to loopback; use https:// for " + host;
   return "";
+}
+
+std::optional<std::string> CollectorAddress::Proxy() {
+  Chosen& chosen = ChosenProxy();
+  {
+    std::lock_guard lock(chosen.mutex);
+    if (chosen.set) return chosen.url && !chosen.url->empty() ? chosen.url : std::nullopt;
+  }
+  if (const char* fromEnvironment = std::getenv("VILLAGE_COLLECTOR_PROXY"); fromEnvironment && *fromEnvironment)
+    return std::string(fromEnvironment);
+  return std::nullopt;
+}
+
+void CollectorAddress::SetProxy(std::optional<std::string> proxy) {
+  Chosen& chosen = ChosenProxy();
+  std::lock_guard lock(chosen.mutex);
+  chosen.set = proxy.has_value();
+  chosen.url = std::move(proxy);
+}
+
+std::string CollectorAddress::ProxyRefusal(const std::string& proxy) {
+  UrlHandle parsed = Parse(proxy, CURLU_NON_SUPPORT_SCHEME);
+  if (!parsed) return "not a valid proxy address (write it as http://host:port)";
+  std::string scheme = Part(parsed.get(), CURLUPART_SCHEME).value_or("");
+  if (Part(parsed.get(), CURLUPART_HOST).value_or("").empty()) return "the proxy address names no host";
+  if (scheme != "http" && scheme != "https" && scheme != "socks5" && scheme != "socks5h")
+    return "only http://, https://, socks5:// or socks5h:// proxies are supported, not " + scheme + "://";
+  return "";
+}
+
+std::string CollectorAddress::ProxyFor(const std::string& url) {
+  std::optional<std::string> proxy = Proxy();
+  if (!proxy || !ProxyRefusal(*proxy).empty()) return "";
+  UrlHandle parsed = Parse(url);
+  if (!parsed || Part(parsed.get(), CURLUPART_SCHEME).value_or("") != "https") return "";
+  return *proxy;
 }
 
 std::string CollectorAddress::Redacted(const std::string& url) {

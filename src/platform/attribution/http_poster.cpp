@@ -7,6 +7,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/attribution/collector_address.h"
+
 namespace engine::attribution {
 namespace {
 
@@ -75,6 +77,10 @@ HttpResult HttpPoster::PostJson(const std::string& url, const std::string& body,
   headers = curl_slist_append(headers, ("Idempotency-Key: " + idempotencyKey).c_str());
   headers = curl_slist_append(headers, "Expect:");
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  // "" is a direct connection: the machine's proxy variables are ignored; only the game's own proxy
+  // setting is used, and only for https://.
+  const std::string proxy = CollectorAddress::ProxyFor(url);
+  curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
