@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 KILLS ?= 100
 HOURS ?= 1
 
-.PHONY: bootstrap build run headless test asan bench bench-scene village-bench killtest soak package package-test record-bench format clean
+.PHONY: bootstrap build run headless test asan bench bench-scene village-bench killtest soak package package-test record-bench fuzz format clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -60,6 +60,14 @@ soak: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target soak
 	build/asan/soak --hours $(HOURS)
+
+# libFuzzer targets of every loader (clang): each runs SECONDS, seeded from assets/ and tests/fixtures, at
+# most 4 at a time; corpora and findings under build/fuzz/fuzz-runs. TARGETS="wav key_file" picks some.
+SECONDS ?= 60
+fuzz:
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@tools/fuzz/run.sh $(SECONDS) build/fuzz $(TARGETS)
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

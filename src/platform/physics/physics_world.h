@@ -27,7 +27,7 @@
 class btCollisionWorld;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
-class btDbvtBroadphase;
+struct btDbvtBroadphase;
 class btCollisionObject;
 
 namespace engine {
