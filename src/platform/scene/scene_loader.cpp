@@ -233,14 +233,15 @@ class Builder {
     std::string full = Resources::PathOf(templatePath);
     if (!FileIO::Exists(full)) Fail(file, instancePath, "template \"" + templatePath + "\" not found (" + full + ")");
     std::string label = file + ": " + instancePath + ": " + full;
-    Json document;
     std::optional<ChainLink> link;
+    const Json* parsed = nullptr;
     try {
       link.emplace(full);
-      document = SceneLoader::ParseFile(full);
+      parsed = &Parsed(full);
     } catch (const SceneFileError& error) {
       throw SceneFileError(file + ": " + instancePath + ": " + error.what());
     }
+    const Json& document = *parsed;
     auto context = std::make_shared<FileContext>();
     context->file = label;
     context->isTemplate = true;
@@ -249,6 +250,13 @@ class Builder {
     GameObject& root = BuildObject(document, parent, context, "");
     context->roots.push_back(&root);
     return root;
+  }
+
+  // A template file's JSON, parsed once per load however often it is instanced.
+  const Json& Parsed(const std::string& full) {
+    auto found = parsed_.find(full);
+    if (found == parsed_.end()) found = parsed_.emplace(full, SceneLoader::ParseFile(full)).first;
+    return found->second;
   }
 
   void ReadTransform(const Json& entry, GameObject& object, const std::string& file, const std::string& path) {
@@ -359,6 +367,7 @@ class Builder {
 
   std::vector<PendingField> pending_;
   std::vector<BuiltComponent> built_;
+  std::map<std::string, Json> parsed_;  // std::map: references to its values stay valid
 };
 
 GameObject* FileReferences::Resolve(const Json& value) {
