@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
     // A picture needs the renderer: the run goes through it off-screen, on the same fixed clock and
     // for the same default 10 seconds as any headless run.
     if (!HasDisplay()) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);  // stop signals are ours (app/stop_signal.h)
     if (options.seconds <= 0 && options.frames <= 0) options.seconds = 10;
     return app::RunWindowed(options);
   }
