@@ -7,6 +7,8 @@
 //   bench_scene [--from assets/scenes/village.json] --out village_10x.json [--copies 10]
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -83,6 +85,25 @@ Json CopyChild(const Json& child, const Copy& copy) {
   return result;
 }
 
+// The world manager's grid grows with the tiles, so that every copied area maps into it (the loader
+// refuses an area outside the grid).
+void WidenGrid(Json& roots, int copies) {
+  float reach = 0;
+  for (int number = 1; number < copies; ++number) {
+    auto [dx, dz] = TileOffset(number);
+    reach = std::max({reach, std::abs(dx), std::abs(dz)});
+  }
+  for (Json& root : roots) {
+    if (!root.contains("components") || !root["components"].is_array()) continue;
+    for (Json& component : root["components"]) {
+      if (component.value("type", "") != "WorldManager") continue;
+      int size = component.value("gridSize", 20);
+      float scale = component.value("gridScale", 5.0f);
+      component["gridSize"] = std::min(1000, size + 2 * static_cast<int>(std::ceil(reach / scale)) + 2);
+    }
+  }
+}
+
 int Generate(const std::string& from, const std::string& out, int copies) {
   std::ifstream input(from);
   if (!input) {
@@ -128,6 +149,7 @@ int Generate(const std::string& from, const std::string& out, int copies) {
     }
   }
   for (Json& land : tiles) roots.push_back(land);
+  WidenGrid(roots, copies);
   std::ofstream output(out);
   output << scene.dump(1) << "\n";
   if (!output) {
