@@ -50,9 +50,10 @@ std::string HintLine::CurrentHint() {
     BoardContact* found = player->gameObject().GetComponent<BoardContact>();
     contact_.Reset(found ? found : &player->gameObject().AddComponent<BoardContact>());
   }
-  std::string board = BoardHint();
-  if (!board.empty()) return board;
-  return GuardedHouseHint(player->position());
+  // The guarded house first: it is what holds the level back.
+  std::string house = GuardedHouseHint(player->position());
+  if (!house.empty()) return house;
+  return BoardHint();
 }
 
 std::string HintLine::GuardedHouseHint(const engine::Vector3& player) {

@@ -1,0 +1,151 @@
+// The guidance on the village scene, run on the fixed clock: the goal arrow and marker, the hint
+// line, the coin counter and the first-minute hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "guidance/carried_coins_text.h"
+#include "guidance/first_minute_hand.h"
+#include "guidance/goal_guide.h"
+#include "guidance/hint_line.h"
+#include "platform/scene/game_object.h"
+#include "settings/player_settings.h"
+#include "village/player.h"
+#include "village/tags.h"
+#include "world/village_session.h"
+
+namespace {
+
+class GuidanceSceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerSettings::Current().SetLanguageOverride(Language::Japanese);
+    session.Start();
+  }
+  void TearDown() override { PlayerSettings::Current().SetLanguageOverride(std::nullopt); }
+
+  template <class T>
+  T& Find() {
+    T* found = session.engine().scene().FindObjectOfType<T>();
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+  engine::Transform& PlayerAt(const engine::Vector3& place) {
+    engine::Transform& player = Find<Player>().transform();
+    player.SetPosition(place);
+    return player;
+  }
+  // The price-board zone of the first land chunk still for sale.
+  engine::GameObject* ChunkBoard() {
+    for (engine::GameObject* zone : session.engine().scene().FindGameObjectsWithTag(Tags::kChunkTrigger))
+      if (Chunk* chunk = zone->GetComponentInParent<Chunk>(); chunk && !chunk->IsUnlocked()) return zone;
+    return nullptr;
+  }
+
+  VillageSession session;
+};
+
+TEST_F(GuidanceSceneTest, ArrowAndMarkerLeadToAFarGoalAndHideWhenItIsNearAndInView) {
+  GoalGuide& guide = Find<GoalGuide>();
+  session.Give(CropType::Coin, 40);
+  session.RunSeconds(0.5);
+  ASSERT_TRUE(guide.goal().has_value());
+  const engine::Vector3 goal = guide.goal()->position;
+
+  // Far from the goal: both show; the arrow lies at the feet, turned toward the goal; the marker
+  // hangs over the goal.
+  engine::Vector3 away = goal + engine::Vector3(0, 0, 20);
+  engine::Transform& player = PlayerAt(away);
+  session.RunSeconds(0.5);
+  ASSERT_TRUE(guide.goal().has_value());
+  const engine::Vector3 target = guide.goal()->position;
+  const engine::Vector3 feet = player.position();
+  ASSERT_TRUE(guide.arrowShown()) << play::GoalKindName(guide.goal()->kind) << " at " << target.x << ","
+                                  << target.z << " player " << feet.x << "," << feet.z << " from " << goal.x
+                                  << "," << goal.z;
+  ASSERT_TRUE(guide.markerShown());
+  engine::Vector3 fromFeet = guide.arrow->position() - feet;
+  fromFeet.y = 0;
+  EXPECT_LT(engine::math::Magnitude(fromFeet), 2.5f);
+  engine::Vector3 toGoal = target - feet;
+  toGoal.y = 0;
+  EXPECT_GT(glm::dot(engine::math::Normalized(fromFeet), engine::math::Normalized(toGoal)), 0.0f)
+      << "the arrow points away from the goal";
+  const engine::Vector3 marker = guide.marker->position();
+  EXPECT_NEAR(marker.x, target.x, 0.01f);
+  EXPECT_NEAR(marker.z, target.z, 0.01f);
+  EXPECT_GT(marker.y, target.y + 2.5f);
+
+  // Standing at the goal: nothing to show.
+  PlayerAt(target + engine::Vector3(0, 0.2f, 0));
+  session.RunSeconds(0.5);
+  EXPECT_FALSE(guide.arrowShown());
+  EXPECT_FALSE(guide.markerShown());
+}
+
+TEST_F(GuidanceSceneTest, BoardWithNothingToPayNamesWhatItNeeds) {
+  HintLine& hint = Find<HintLine>();
+  engine::GameObject* board = ChunkBoard();
+  ASSERT_NE(board, nullptr);
+  Chunk& chunk = *board->GetComponentInParent<Chunk>();
+  ASSERT_EQ(session.inventory().GetResourcesAmount(chunk.cropType), 0);
+  PlayerAt(board->transform().position());
+  session.RunSeconds(0.3);
+  const std::string expected = std::string(chunk.cropType == CropType::Coin ? "コイン" : "") + "があと" +
+                               std::to_string(chunk.GetCurrentPrice()) + "個必要!";
+  EXPECT_NE(hint.hint().find(expected), std::string::npos) << hint.hint();
+  EXPECT_TRUE(hint.line->activeSelf());
+
+  // Carrying the kind, the board takes payments and the hint goes.
+  session.Give(chunk.cropType, 3);
+  session.RunSeconds(0.3);
+  EXPECT_EQ(hint.hint(), "");
+  EXPECT_FALSE(hint.line->activeSelf());
+}
+
+TEST_F(GuidanceSceneTest, GuardedHouseNearbySaysWhereExperienceIsEarned) {
+  HintLine& hint = Find<HintLine>();
+  const engine::Vector3 start = Find<Player>().transform().position();
+  House& house = *session.areas().front()->GetHouse();
+  while (house.GetCurrentHp() > 3) house.TryAttackHouse(1);
+  house.TryAttackHouse(1);  // refused: the experience is short of the level's maximum
+  ASSERT_TRUE(house.popup->activeInHierarchy());
+  engine::GameObject* strikeZone = nullptr;
+  for (engine::GameObject* zone : session.engine().scene().FindGameObjectsWithTag(Tags::kHouseTrigger))
+    if (zone->GetComponentInParent<House>() == &house) strikeZone = zone;
+  ASSERT_NE(strikeZone, nullptr);
+  PlayerAt(strikeZone->transform().position());
+  session.RunSeconds(0.2);
+  EXPECT_EQ(hint.hint(), "サークルを満たしたり土地を買ったりして経験値をためよう!");
+
+  PlayerAt(start);  // far from the house again
+  session.RunSeconds(0.2);
+  EXPECT_EQ(hint.hint(), "");
+}
+
+TEST_F(GuidanceSceneTest, TopBarCountsTheCoinsCarried) {
+  engine::UIText& coins = *Find<CarriedCoinsText>().text;
+  session.RunFrames(1);
+  EXPECT_EQ(coins.text, "0");
+  session.Give(CropType::Coin, 350);
+  session.RunFrames(1);
+  EXPECT_EQ(coins.text, "350");
+}
+
+TEST_F(GuidanceSceneTest, FirstMinuteHandTeachesTheDragOncePerInstall) {
+  FirstMinuteHand& hand = Find<FirstMinuteHand>();
+  session.RunSeconds(0.5);
+  EXPECT_EQ(hand.lesson(), FirstMinuteHand::Lesson::Drag);
+  EXPECT_TRUE(hand.shown());
+  engine::Transform& player = Find<Player>().transform();
+  PlayerAt(player.position() + engine::Vector3(2.5f, 0, 0));
+  session.RunFrames(2);
+  EXPECT_EQ(hand.lesson(), FirstMinuteHand::Lesson::Circle);
+
+  session.Restart();  // the same install: the drag is not taught again
+  session.RunFrames(2);
+  EXPECT_EQ(Find<FirstMinuteHand>().lesson(), FirstMinuteHand::Lesson::Circle);
+}
+
+}  // namespace
