@@ -27,6 +27,17 @@ TEST(TextTableTest, EveryKeyHasBothLanguages) {
     EXPECT_FALSE(entry.english.empty()) << key;
   }
   EXPECT_EQ(table.Text("house.needExp", Language::Japanese), "経験値が足りないよ!");
+
+  // A key written twice would silently lose one of its texts.
+  std::ifstream file(engine::Resources::PathOf("tables/texts"));
+  const std::regex keyLine(R"re(^\s*"([^"]+)"\s*:\s*\{)re");
+  std::set<std::string> seen;
+  for (std::string line; std::getline(file, line);) {
+    std::smatch match;
+    if (!std::regex_search(line, match, keyLine)) continue;
+    EXPECT_TRUE(seen.insert(match[1]).second) << "key written twice: " << match[1];
+  }
+  EXPECT_EQ(seen.size(), table.entries().size());
 }
 
 TEST(TextTableTest, MalformedEntriesAreNamedAndMissingKeysShowThemselves) {
