@@ -1,5 +1,6 @@
 # Install layout and the Debian package. `cmake --install` puts the game where a Linux desktop expects it:
 #   bin/village, bin/village_collector           the game and its loopback collector
+#   lib/village/libvillage_video.so               the video encoder, loaded by `village record` only
 #   share/village/                                the assets (found from the executable's own path)
 #   share/applications/village.desktop            the menu entry, with its icon in share/icons/hicolor
 #   share/doc/village/                            copyright, changelog and the shipped fonts' licences
@@ -8,6 +9,8 @@
 # assets stay in share/village, which the game finds from either.
 
 install(TARGETS village village_collector RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The video encoder module of `village record`, found from the executable's own path.
+install(TARGETS village_video LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/village)
 if(VILLAGE_SHARED_CORE)
   # The shared core is the game's private library: in its own folder, found through the executables' RPATH.
   install(TARGETS village_core LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/village)

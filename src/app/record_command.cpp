@@ -21,8 +21,9 @@
 #include "app/stop_signal.h"
 #include "backend/video/encode_queue.h"
 #include "backend/video/frame_capture.h"
-#include "backend/video/mp4_writer.h"
 #include "backend/video/video_error.h"
+#include "backend/video/video_module.h"
+#include "backend/video/video_output.h"
 #include "backend/window/game_window.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_system.h"
@@ -48,7 +49,8 @@ int Refuse(const std::string& message) {
 }
 
 // The checks that need no frame: a problem exits 2 before anything runs.
-int CheckOptions(const RecordOptions& options, backend::VideoSettings& settings) {
+int CheckOptions(const RecordOptions& options, const backend::VideoEncoderFactory& encoder,
+                 backend::VideoSettings& settings) {
   if (!backend::ParseSize(options.size, settings.width, settings.height) || settings.width > kMaxSide ||
       settings.height > kMaxSide)
     return Refuse("--size wants WxH up to " + std::to_string(kMaxSide) + ", e.g. 540x960, got \"" + options.size +
@@ -61,7 +63,7 @@ int CheckOptions(const RecordOptions& options, backend::VideoSettings& settings)
   settings.fps = options.fps;
   settings.crf = options.quality;
   settings.preset = options.preset;
-  if (std::string missing = backend::MissingEncoders(); !missing.empty()) return Refuse(missing);
+  if (std::string missing = encoder.MissingEncoders(); !missing.empty()) return Refuse(missing);
   std::filesystem::path out(options.out);
   std::error_code error;
   if (std::filesystem::is_directory(out, error)) return Refuse(options.out + " is a folder; --out wants a file name");
@@ -168,7 +170,7 @@ Recorded RecordFrames(Session& session, const backend::VideoSettings& settings, 
   return recorded;
 }
 
-void PrintSummary(const backend::Mp4Writer& writer, const Recorded& recorded) {
+void PrintSummary(const backend::VideoOutput& writer, const Recorded& recorded) {
   const backend::VideoSettings& settings = writer.settings();
   std::printf("recorded %s: %d frames (%.2f s) %dx%d at %d fps, H.264 + AAC %d Hz stereo, %.2fx real time\n",
               writer.path().c_str(), recorded.frames, recorded.frames / double(settings.fps), settings.width,
@@ -212,8 +214,11 @@ bool RecordCommand::parsed() const {
 }
 
 int RecordCommand::Run() {
+  std::string moduleError;
+  const backend::VideoEncoderFactory* encoder = backend::VideoModule::Load(moduleError);
+  if (!encoder) return Refuse(moduleError);
   backend::VideoSettings settings;
-  if (int code = CheckOptions(options_, settings)) return code;
+  if (int code = CheckOptions(options_, *encoder, settings)) return code;
   RunOptions& run = options_.run;
   run.width = settings.width;
   run.height = settings.height;
@@ -235,9 +240,9 @@ int RecordCommand::Run() {
   if (std::string error; !guard.Open(error)) return Refuse(error);
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);  // the log file keeps every line
 
-  std::unique_ptr<backend::Mp4Writer> writer;
+  std::unique_ptr<backend::VideoOutput> writer;
   try {
-    writer = std::make_unique<backend::Mp4Writer>(options_.out, settings);
+    writer = encoder->Open(options_.out, settings);
   } catch (const backend::VideoError& error) {
     return Refuse(error.what());
   }

@@ -25,6 +25,26 @@ out=$(run "$prefix/bin/village" --headless --frames 60 --data-dir "$scratch/data
   fail "the installed game exited $?: $out"
 grep -q "frames: 60" <<<"$out" || fail "unexpected summary: $out"
 
+# `village record` loads its video encoder module from the install's library folder; without it, record alone
+# refuses (exit 2, naming the files it tried) while the game still plays.
+module=$(find "$prefix" -name libvillage_video.so -print -quit)
+[ -n "$module" ] || fail "the install lacks libvillage_video.so"
+out=$(run "$prefix/bin/village" record --out "$scratch/clip.mp4" --frames 2 --size 64x64 --quiet)
+code=$?
+if [ $code -eq 2 ] && grep -q "lacks the H.264 encoder" <<<"$out"; then
+  echo "no H.264 encoder here: the installed recording is not checked"
+else
+  [ $code -eq 0 ] && [ -s "$scratch/clip.mp4" ] || fail "the installed record exited $code: $out"
+fi
+mv "$module" "$module.moved"
+out=$(run "$prefix/bin/village" record --out "$scratch/clip2.mp4" --frames 2 --size 64x64 --quiet)
+code=$?
+[ $code -eq 2 ] && grep -qF "$module: no such file" <<<"$out" && [ ! -e "$scratch/clip2.mp4" ] ||
+  fail "record without its module exited $code: $out"
+out=$(run "$prefix/bin/village" --headless --frames 1 --data-dir "$scratch/data") ||
+  fail "the game without its video module exited $?: $out"
+mv "$module.moved" "$module"
+
 # Without its assets the install is broken: a failed run that names the folders it looked in.
 mv "$prefix/share/village" "$prefix/share/village.moved"
 out=$(run "$prefix/bin/village" --headless --frames 1 --data-dir "$scratch/data")

@@ -24,7 +24,12 @@ for file in usr/games/village usr/games/village_collector usr/share/village/scen
   usr/share/doc/village/copyright usr/share/doc/village/DejaVu-LICENSE.txt usr/share/doc/village/VL-Gothic-LICENSE.txt; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
-[ -z "$(find "$root" -name '*.so*')" ] || fail "the package carries shared libraries: $(find "$root" -name '*.so*')"
+# The one shared library is the recorder's video encoder module, in the game's private library folder.
+module=$(find "$root" -name libvillage_video.so -path '*/village/*' -print -quit)
+[ -n "$module" ] || fail "the package lacks the video module libvillage_video.so"
+others=$(find "$root" -name '*.so*' ! -name libvillage_video.so)
+[ -z "$others" ] || fail "the package carries shared libraries: $others"
+grep -q libavcodec <<<"$depends" || fail "Depends lacks libavcodec (the video module's): $depends"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/village.desktop" || fail "the desktop entry is not valid"
 fi

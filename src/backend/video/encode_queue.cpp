@@ -1,10 +1,10 @@
 #include "backend/video/encode_queue.h"
 
-#include "backend/video/mp4_writer.h"
+#include "backend/video/video_output.h"
 
 namespace backend {
 
-EncodeQueue::EncodeQueue(Mp4Writer& writer, int depth)
+EncodeQueue::EncodeQueue(VideoOutput& writer, int depth)
     : writer_(writer), depth_(static_cast<size_t>(depth < 1 ? 1 : depth)), worker_([this] { Work(); }) {}
 
 EncodeQueue::~EncodeQueue() {

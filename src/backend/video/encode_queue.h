@@ -1,6 +1,6 @@
 #pragma once
 // Encodes on a second thread while the game renders the next frame: the game thread fills a frame
-// (picture and that frame's sound) and pushes it; the worker hands it to the Mp4Writer and returns
+// (picture and that frame's sound) and pushes it; the worker hands it to the VideoOutput and returns
 // the buffers for reuse. At most `depth` frames wait, so memory stays bounded when encoding is
 // slower than rendering.
 #include <condition_variable>
@@ -13,7 +13,7 @@
 
 namespace backend {
 
-class Mp4Writer;
+class VideoOutput;
 
 class EncodeQueue {
  public:
@@ -22,7 +22,7 @@ class EncodeQueue {
     std::vector<float> samples;   // interleaved stereo
   };
 
-  explicit EncodeQueue(Mp4Writer& writer, int depth = 3);
+  explicit EncodeQueue(VideoOutput& writer, int depth = 3);
   // Stops the worker; frames still queued are dropped (the writer then removes its unfinished file).
   ~EncodeQueue();
   EncodeQueue(const EncodeQueue&) = delete;
@@ -32,7 +32,7 @@ class EncodeQueue {
   Frame TakeEmpty();
   // Queues a filled frame; waits while `depth` frames are queued. Throws the worker's error, if any.
   void Push(Frame frame);
-  // Waits until every queued frame is encoded, then finishes the file (Mp4Writer::Finish).
+  // Waits until every queued frame is encoded, then finishes the file (VideoOutput::Finish).
   void Finish();
   // Frames encoded so far.
   int64_t encoded() const;
@@ -42,7 +42,7 @@ class EncodeQueue {
   void StopWorker();
   void RethrowWorkerError();
 
-  Mp4Writer& writer_;
+  VideoOutput& writer_;
   const size_t depth_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/video/video_output.h"
 #include "backend/video/video_settings.h"
 
 struct AVFormatContext;
@@ -23,24 +24,24 @@ namespace backend {
 class H264Stream;
 class AacStream;
 
-class Mp4Writer {
+class Mp4Writer final : public VideoOutput {
  public:
   Mp4Writer(const std::string& path, const VideoSettings& settings);
-  ~Mp4Writer();
+  ~Mp4Writer() override;
   Mp4Writer(const Mp4Writer&) = delete;
   Mp4Writer& operator=(const Mp4Writer&) = delete;
 
   // One picture: width × height RGBA, bottom row first.
-  void AddVideoFrame(const uint8_t* rgbaBottomUp);
+  void AddVideoFrame(const uint8_t* rgbaBottomUp) override;
   // Interleaved stereo samples at the settings' rate.
-  void AddAudio(const float* interleaved, int frames);
+  void AddAudio(const float* interleaved, int frames) override;
   // Drains the encoders, writes the index and renames the file to its target.
-  void Finish();
+  void Finish() override;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const override { return path_; }
   const std::string& temporaryPath() const { return temporaryPath_; }
-  const VideoSettings& settings() const { return settings_; }
-  int64_t videoFrames() const;
+  const VideoSettings& settings() const override { return settings_; }
+  int64_t videoFrames() const override;
 
  private:
   void WritePacket(AVPacket& packet);
