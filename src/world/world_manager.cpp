@@ -131,15 +131,25 @@ void WorldManager::InitializeCraft() {
     crafts[k]->InitCraft(worldData.craftTask[k].InitialResource());
 }
 
+// Cells are counted in 64 bits: a far-off area (a rounded coordinate near the int limit) stays outside the grid
+// instead of overflowing into it.
+std::int64_t WorldManager::GridCellOf(float coordinate) const {
+  return static_cast<std::int64_t>(engine::math::RoundToInt(coordinate / gridScale)) + gridSize / 2;
+}
+
+bool WorldManager::IsValidGridCell(std::int64_t x, std::int64_t z) const {
+  return x >= 0 && x < gridSize && z >= 0 && z < gridSize;
+}
+
 void WorldManager::CheckAuthored() const {
   if (stage)
     for (engine::Transform* child : stage->children()) {
       if (!child->gameObject().GetComponent<Area>())
         throw engine::FieldError("stage: child " + child->gameObject().name + " carries no Area");
       engine::Vector3 position = child->position();
-      int x = engine::math::RoundToInt(position.x / gridScale) + gridSize / 2;
-      int z = engine::math::RoundToInt(position.z / gridScale) + gridSize / 2;
-      if (!IsValidGridPosition(x, z))
+      std::int64_t x = GridCellOf(position.x);
+      std::int64_t z = GridCellOf(position.z);
+      if (!IsValidGridCell(x, z))
         throw engine::FieldError("stage: area " + child->gameObject().name + " at " + engine::math::ToString(position) +
                                  " maps to cell (" + std::to_string(x) + ", " + std::to_string(z) +
                                  "), outside the " + std::to_string(gridSize) + " x " + std::to_string(gridSize) +
@@ -157,16 +167,16 @@ void WorldManager::GridInitialize() {
   for (Area* area : Areas()) {
     if (!area) continue;
     engine::Vector3 position = area->transform().position();
-    int x = engine::math::RoundToInt(position.x / gridScale) + gridSize / 2;
-    int z = engine::math::RoundToInt(position.z / gridScale) + gridSize / 2;
-    if (!IsValidGridPosition(x, z)) {
+    std::int64_t x = GridCellOf(position.x);
+    std::int64_t z = GridCellOf(position.z);
+    if (!IsValidGridCell(x, z)) {
       engine::Log::Warning("world: area " + area->gameObject().path() + " at " +
                            engine::math::ToString(position) + " lies outside the " +
                            std::to_string(gridSize) + " x " + std::to_string(gridSize) +
                            " grid; it gets no walls and no neighbours");
       continue;
     }
-    grid[static_cast<size_t>(x) * gridSize + z].Reset(area);
+    grid[static_cast<size_t>(x) * static_cast<size_t>(gridSize) + static_cast<size_t>(z)].Reset(area);
   }
 }
 

@@ -106,6 +106,8 @@ class WorldManager : public engine::Component {
   // every area's position maps into the grid.
   void CheckAuthored() const override;
   bool IsValidGridPosition(int x, int y) const { return x >= 0 && x < gridSize && y >= 0 && y < gridSize; }
+  std::int64_t GridCellOf(float coordinate) const;
+  bool IsValidGridCell(std::int64_t x, std::int64_t z) const;
   bool IsUnlockedNeighbour(int x, int z) const;
   std::vector<Chunk*> Chunks() const;
   std::vector<Area*> Areas() const;
