@@ -195,5 +195,36 @@ TEST_F(WavFileOnDiskTest, MissingFileFailsNamingIt) {
   }
 }
 
+TEST_F(WavFileOnDiskTest, LoadedClipDecodesOnFirstUseToTheSameSamples) {
+  // Stereo 24-bit with a trailing partial frame, so that the deferred decode has the same framing to get right.
+  std::string samples;
+  for (int value : {0x123456, -0x400000, 0x7FFFFF, -0x800000, 0x000001, -0x000001}) PutLE(samples, value & 0xFFFFFF, 3);
+  std::string bytes = Riff(Chunk("LIST", "xyz") + Chunk("fmt ", FormatBody(1, 2, 22050, 24)) +
+                           Chunk("data", samples + "\x01\x02"));
+  std::string path = (folder_ / "deferred.wav").string();
+  std::ofstream(path, std::ios::binary) << bytes;
+
+  AudioClipPtr loaded = WavFile::Load(path);
+  EXPECT_FALSE(loaded->decoded());
+  EXPECT_EQ(loaded->samples(), 3);
+  EXPECT_EQ(loaded->channels(), 2);
+  EXPECT_EQ(loaded->frequency(), 22050);
+  AudioClipPtr eager = WavFile::Decode(bytes, path, "deferred");
+  EXPECT_EQ(loaded->data(), eager->data());
+  EXPECT_TRUE(loaded->decoded());
+}
+
+TEST_F(WavFileOnDiskTest, BrokenFileFailsAtLoadNotAtFirstPlay) {
+  std::string data = Chunk("data", std::string(8, '\0'));
+  std::string path = (folder_ / "cut.wav").string();
+  std::ofstream(path, std::ios::binary) << Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + data.substr(0, data.size() - 3));
+  try {
+    WavFile::Load(path);
+    FAIL() << "loaded a truncated file";
+  } catch (const WavError& error) {
+    EXPECT_NE(std::string(error.what()).find(path + ": truncated sample data"), std::string::npos) << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace engine

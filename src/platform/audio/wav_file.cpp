@@ -120,25 +120,13 @@ std::vector<float> DecodeSamples(std::string_view data, Format format) {
   return samples;
 }
 
-void PutU16(std::string& out, uint16_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>(value >> 8));
-}
+struct Parsed {
+  Format format;
+  std::string_view data;
+};
 
-void PutU32(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-}  // namespace
-
-AudioClipPtr WavFile::Load(const std::string& path) {
-  std::string error;
-  std::optional<std::string> bytes = FileIO::ReadAllText(path, &error);
-  if (!bytes) throw WavError(path + ": cannot read sound file (" + error + ")");
-  return Decode(*bytes, path, std::filesystem::path(path).stem().string());
-}
-
-AudioClipPtr WavFile::Decode(std::string_view bytes, const std::string& source, const std::string& clipName) {
+// The checked format and the sample bytes of a WAV file's bytes.
+Parsed Parse(std::string_view bytes, const std::string& source) {
   ByteReader reader(bytes, source);
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
     reader.Fail("not a WAV file (no RIFF/WAVE header)");
@@ -161,7 +149,40 @@ AudioClipPtr WavFile::Decode(std::string_view bytes, const std::string& source, 
   if (!format) reader.Fail("no format chunk");
   if (!data) reader.Fail("no data chunk");
   CheckFormat(*format, reader);
-  return std::make_shared<AudioClip>(clipName, format->rate, format->channels, DecodeSamples(*data, *format));
+  return {*format, *data};
+}
+
+void PutU16(std::string& out, uint16_t value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>(value >> 8));
+}
+
+void PutU32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+AudioClipPtr WavFile::Load(const std::string& path) {
+  std::string error;
+  std::optional<std::string> bytes = FileIO::ReadAllText(path, &error);
+  if (!bytes) throw WavError(path + ": cannot read sound file (" + error + ")");
+  auto encoded = std::make_shared<const std::string>(std::move(*bytes));
+  Parsed parsed = Parse(*encoded, path);
+  size_t frameBytes = static_cast<size_t>(parsed.format.bitsPerSample / 8 * parsed.format.channels);
+  size_t offset = static_cast<size_t>(parsed.data.data() - encoded->data());
+  size_t size = parsed.data.size();
+  Format format = parsed.format;
+  return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), format.rate, format.channels,
+                                     static_cast<int>(size / frameBytes), [encoded, offset, size, format] {
+                                       return DecodeSamples(std::string_view(*encoded).substr(offset, size), format);
+                                     });
+}
+
+AudioClipPtr WavFile::Decode(std::string_view bytes, const std::string& source, const std::string& clipName) {
+  Parsed parsed = Parse(bytes, source);
+  return std::make_shared<AudioClip>(clipName, parsed.format.rate, parsed.format.channels,
+                                     DecodeSamples(parsed.data, parsed.format));
 }
 
 std::string WavFile::Encode(const AudioClip& clip) {

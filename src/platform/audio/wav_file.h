@@ -17,7 +17,8 @@ class WavError : public std::runtime_error {
 
 class WavFile {
  public:
-  // Decodes the file; the clip is named after the file's stem. Throws WavError.
+  // Reads and checks the file; the clip is named after the file's stem and decodes its samples on
+  // first use. Throws WavError.
   static AudioClipPtr Load(const std::string& path);
   // Decodes bytes of a WAV file; `source` names them in error messages. Throws WavError.
   static AudioClipPtr Decode(std::string_view bytes, const std::string& source, const std::string& clipName);
