@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/log/log.h"
 #include "platform/storage/background_file_saver.h"
@@ -67,6 +69,11 @@ TEST(BackgroundFileSaverTest, TheLatestTextWinsAndReplacedTextsAreNeverWritten) 
   const std::string path = folder.File("inventoryData.txt");
   FileIO::SimulateWriteFailure(ENOSPC);
   saver.Submit(path, "1");
+  // The writer thread must have met the full disk before the newer texts come, or it may write "1" after
+  // the disk is back (a second write) on a slow machine.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (saver.Failures().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_FALSE(saver.Failures().empty());
   for (int i = 2; i <= 50; ++i) saver.Submit(path, std::to_string(i));
   FileIO::StopSimulatingWriteFailure();
   EXPECT_TRUE(saver.Flush());
