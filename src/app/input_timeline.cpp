@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "platform/input/input.h"
-#include "platform/input/joystick.h"
+#include "platform/input/joystick_radius.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/ui_transform.h"
 
 namespace app {
 namespace {
@@ -21,22 +20,6 @@ bool ReadPair(const engine::Json& value, engine::Vector2& out) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
   out = {value[0].get<float>(), value[1].get<float>()};
   return std::isfinite(out.x) && std::isfinite(out.y);
-}
-
-// The joystick's radius in pixels, measured as the joystick measures it.
-float StickRadiusPixels() {
-  engine::Engine* running = engine::Engine::CurrentOrNull();
-  const engine::Joystick* stick = running ? running->scene().FindObjectOfType<engine::Joystick>() : nullptr;
-  if (!stick) return 100;
-  float radius = stick->radius;
-  float scale = 1;
-  if (const engine::UITransform* area = stick->background.get()) {
-    radius = area->size().x / 2;
-    scale = area->transform().lossyScale().x;
-  } else if (const engine::Transform* parent = stick->transform().parent()) {
-    scale = parent->lossyScale().x;
-  }
-  return std::max(1e-3f, radius * std::abs(scale));
 }
 
 }  // namespace
@@ -142,7 +125,7 @@ void InputTimeline::ReleaseStick() {
 
 engine::Vector2 InputTimeline::StickPoint(engine::Vector2 deflection) const {
   const engine::Vector2 anchor(engine::Screen::width() / 2.0f, engine::Screen::height() / 4.0f);
-  return anchor + deflection * StickRadiusPixels();
+  return anchor + deflection * engine::RunningJoystickRadiusPixels();
 }
 
 }  // namespace app
