@@ -3,12 +3,12 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "backend/render/mapped_file.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/trace/trace.h"
 
 namespace backend {
 namespace {
@@ -21,20 +21,15 @@ constexpr int kInitialWidth = 1024;
 constexpr int kInitialHeight = 512;
 constexpr size_t kMaxRowChanges = 256;
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 struct FontAtlas::Face {
-  std::vector<unsigned char> data;
+  MappedFile data;
   stbtt_fontinfo info{};
   float scale = 1;  // font units to atlas pixels
 
   bool Open(const std::string& path) {
-    data = ReadFile(path);
+    data = MappedFile(path);
     if (data.empty()) return false;
     int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
     return offset >= 0 && stbtt_InitFont(&info, data.data(), offset) != 0;
@@ -68,6 +63,7 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
 
 FontAtlas::FontAtlas(const std::string& ttfPath, const std::vector<std::string>& fallbackPaths, int maxHeight)
     : maxHeight_(std::max(maxHeight, kInitialHeight)) {
+  engine::TraceSpan span("font", ttfPath, "render");
   auto main = std::make_unique<Face>();
   if (!main->Open(ttfPath)) throw std::runtime_error(ttfPath + ": cannot read the font");
   main->scale = stbtt_ScaleForPixelHeight(&main->info, kGlyphPixels);
@@ -195,6 +191,7 @@ void FontAtlas::DropOnDemandGlyphs() const {
 }
 
 FontAtlas::Entry& FontAtlas::Add(uint32_t codepoint, bool permanent) const {
+  engine::TraceSpan span("glyph", "render");
   Entry& entry = entries_[codepoint];
   entry.permanent = entry.permanent || permanent;
   const Face* face = FaceFor(codepoint);

@@ -5,6 +5,7 @@
 
 #include "backend/render/font_atlas.h"
 #include "backend/render/shaders.h"
+#include "platform/trace/trace.h"
 
 namespace backend {
 namespace {
@@ -38,6 +39,8 @@ GlRenderer::GlRenderer(const FontAtlas& font, bool es)
       particle_("particle", shaders::kParticleVertex, shaders::kParticleFragment, es),
       text_("text", shaders::kTextVertex, shaders::kTextFragment, es),
       ui_("ui", shaders::kUiVertex, shaders::kUiFragment, es) {
+  // Every program is made: the driver may free its compiler (several megabytes of built-in functions).
+  glReleaseShaderCompiler();
   glGenBuffers(1, &instanceBuffer_);
   CreateMeshes();
 
@@ -153,6 +156,7 @@ void GlRenderer::Render(const DrawList& list, int width, int height) {
 }
 
 void GlRenderer::DrawMeshes(const DrawList& list, const glm::mat4& viewProjection) {
+  engine::TraceSpan span("draw meshes", "render");
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -204,6 +208,7 @@ void GlRenderer::DrawMeshes(const DrawList& list, const glm::mat4& viewProjectio
 }
 
 void GlRenderer::DrawShadows(const DrawList& list, const glm::mat4& viewProjection) {
+  engine::TraceSpan span("draw shadows", "render");
   if (list.sunDirection.y >= -0.05f) return;
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -236,6 +241,7 @@ void GlRenderer::DrawShadows(const DrawList& list, const glm::mat4& viewProjecti
 }
 
 void GlRenderer::DrawSprites(const DrawList& list, const glm::mat4& viewProjection) {
+  engine::TraceSpan span("draw sprites", "render");
   if (list.sprites.empty()) return;
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -260,6 +266,7 @@ void GlRenderer::DrawSprites(const DrawList& list, const glm::mat4& viewProjecti
 }
 
 void GlRenderer::DrawParticles(const DrawList& list, const glm::mat4& viewProjection) {
+  engine::TraceSpan span("draw particles", "render");
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -292,6 +299,7 @@ void GlRenderer::DrawParticles(const DrawList& list, const glm::mat4& viewProjec
 }
 
 void GlRenderer::DrawWorldText(const DrawList& list, const glm::mat4& viewProjection) {
+  engine::TraceSpan span("draw labels", "render");
   if (list.worldText.empty()) return;
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -311,6 +319,7 @@ void GlRenderer::DrawWorldText(const DrawList& list, const glm::mat4& viewProjec
 }
 
 void GlRenderer::DrawUi(const DrawList& list, int width, int height) {
+  engine::TraceSpan span("draw ui", "render");
   if (list.ui.empty()) return;
   stats_.uiVertices = list.ui.size();
   glDisable(GL_DEPTH_TEST);

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/trace/trace.h"
+
 namespace backend {
 namespace {
 
@@ -30,6 +32,7 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source,
 
 ShaderProgram::ShaderProgram(const std::string& name, const std::string& vertex, const std::string& fragment,
                              bool es) {
+  engine::TraceSpan span("shader", name, "render");
   GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, es);
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment, es);
   program_ = glCreateProgram();

@@ -3,8 +3,10 @@
 #include <stb_image.h>
 
 #include "backend/render/font_atlas.h"
+#include "backend/render/mipmap_chain.h"
 #include "platform/log/log.h"
 #include "platform/render/sprite.h"
+#include "platform/trace/trace.h"
 
 namespace backend {
 
@@ -69,6 +71,7 @@ GLuint TextureCache::Get(const std::string& name) {
 }
 
 GLuint TextureCache::Load(const std::string& name) {
+  engine::TraceSpan span("texture", name, "render");
   std::string path = engine::SpriteLibrary::PathOf(name);
   int width = 0, height = 0, channels = 0;
   stbi_set_flip_vertically_on_load(1);
@@ -82,8 +85,11 @@ GLuint TextureCache::Load(const std::string& name) {
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  std::vector<MipLevel> levels = MipmapChain(pixels, width, height);
   stbi_image_free(pixels);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  for (size_t i = 0; i < levels.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[i].rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -13,6 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/loop/time.h"
+#include "platform/trace/trace.h"
 #include "platform/ui/screen.h"
 
 namespace backend {
@@ -44,6 +45,7 @@ GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options)
   safeAreaTop_ = std::max(0, options.safeAreaTop);
   safeAreaBottom_ = std::max(0, options.safeAreaBottom);
   hidden_ = options.hidden;
+  engine::TraceSpan span("window start", "render");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError(std::string("cannot start the video system: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -51,6 +53,7 @@ GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options)
   CreateWindowAndContext(options);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   builder_ = std::make_unique<FrameBuilder>(FontAtlas::Default());
+  engine::TraceSpan setup("renderer setup", "render");
   renderer_ = std::make_unique<GlRenderer>(FontAtlas::Default(), es_);
   UpdateSizes();
   RenderSystem& system = engine_.System<RenderSystem>();
@@ -69,6 +72,7 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::CreateWindowAndContext(const WindowOptions& options) {
+  engine::TraceSpan span("window and GL context", "render");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -192,6 +196,7 @@ bool GameWindow::PumpEvents() {
 }
 
 void GameWindow::Present() {
+  engine::TraceSpan span("present", "render");
   if (!hidden_) SDL_GL_SwapWindow(sdl_->window);
 }
 
