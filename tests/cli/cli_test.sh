@@ -48,4 +48,12 @@ code=$?
 grep -q '"completed": false' "$data/report.json" || fail "report: $(cat "$data/report.json")"
 grep -q "village NOT complete after 0:06" <<<"$out" || fail "autoplay summary: $out"
 
+# A headless run loads neither the window's libraries nor the collector's HTTP client (and all they bring along);
+# they are loaded when a window opens or a collector is set.
+loads=$(LD_DEBUG=files "$village" --headless --frames 1 --quiet --data-dir "$data/headless" 2>&1) ||
+  fail "headless village run failed: $loads"
+for library in libSDL2 libcurl libX11 libpulse libssl; do
+  ! grep -q "file=[^ ]*$library" <<<"$loads" || fail "a headless run loaded $library"
+done
+
 echo "cli ok"

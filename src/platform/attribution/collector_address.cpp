@@ -1,6 +1,6 @@
 #include "platform/attribution/collector_address.h"
 
-#include <curl/curl.h>
+#include "platform/attribution/curl_library.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -27,22 +27,31 @@ Chosen& ChosenProxy() {
 }
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { CurlLibrary::Get()->url_cleanup(url); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 
 std::optional<std::string> Part(CURLU* url, CURLUPart part) {
+  const CurlApi& api = *CurlLibrary::Get();
   char* text = nullptr;
-  if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+  if (api.url_get(url, part, &text, 0) != CURLUE_OK || !text) return std::nullopt;
   std::string value(text);
-  curl_free(text);
+  api.free(text);
   return value;
 }
 
+// Null when the text is no URL, or when libcurl, which reads them, cannot be loaded.
 UrlHandle Parse(const std::string& text, unsigned int flags = 0) {
-  UrlHandle url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), flags) != CURLUE_OK) return nullptr;
+  const CurlApi* api = CurlLibrary::Get();
+  if (!api) return nullptr;
+  UrlHandle url(api->url());
+  if (!url || api->url_set(url.get(), CURLUPART_URL, text.c_str(), flags) != CURLUE_OK) return nullptr;
   return url;
+}
+
+// Why no address can be read at all, or "".
+std::string NoUrlReader() {
+  return CurlLibrary::Get() ? "" : "addresses cannot be read: " + CurlLibrary::Problem();
 }
 
 bool IsLoopbackHost(std::string host) {
@@ -82,6 +91,7 @@ void CollectorAddress::SetDefault(std::optional<std::string> url) {
 }
 
 std::string CollectorAddress::Refusal(const std::string& url) {
+  if (std::string problem = NoUrlReader(); !problem.empty()) return problem;
   UrlHandle parsed = Parse(url);
   if (!parsed) return "not a valid URL";
   std::string scheme = Part(parsed.get(), CURLUPART_SCHEME).value_or("");
@@ -112,6 +122,7 @@ void CollectorAddress::SetProxy(std::optional<std::string> proxy) {
 }
 
 std::string CollectorAddress::ProxyRefusal(const std::string& proxy) {
+  if (std::string problem = NoUrlReader(); !problem.empty()) return problem;
   UrlHandle parsed = Parse(proxy, CURLU_NON_SUPPORT_SCHEME);
   if (!parsed) return "not a valid proxy address (write it as http://host:port)";
   std::string scheme = Part(parsed.get(), CURLUPART_SCHEME).value_or("");
@@ -132,9 +143,10 @@ std::string CollectorAddress::ProxyFor(const std::string& url) {
 std::string CollectorAddress::Redacted(const std::string& url) {
   UrlHandle parsed = Parse(url);
   if (!parsed) return "(invalid address)";
-  curl_url_set(parsed.get(), CURLUPART_USER, nullptr, 0);
-  curl_url_set(parsed.get(), CURLUPART_PASSWORD, nullptr, 0);
-  curl_url_set(parsed.get(), CURLUPART_QUERY, nullptr, 0);
+  const CurlApi& api = *CurlLibrary::Get();
+  api.url_set(parsed.get(), CURLUPART_USER, nullptr, 0);
+  api.url_set(parsed.get(), CURLUPART_PASSWORD, nullptr, 0);
+  api.url_set(parsed.get(), CURLUPART_QUERY, nullptr, 0);
   return Part(parsed.get(), CURLUPART_URL).value_or("(invalid address)");
 }
 

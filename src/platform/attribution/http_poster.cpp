@@ -1,13 +1,11 @@
 #include "platform/attribution/http_poster.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
-#include <mutex>
 
 #include "platform/attribution/collector_address.h"
+#include "platform/attribution/curl_library.h"
 
 namespace engine::attribution {
 namespace {
@@ -53,13 +51,11 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 HttpPoster::HttpPoster(std::chrono::milliseconds timeout, const std::atomic<bool>* cancel)
     : timeout_(timeout), cancel_(cancel) {
-  static std::once_flag initialized;
-  std::call_once(initialized, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  curl_ = curl_easy_init();
+  if (const CurlApi* api = CurlLibrary::Get()) curl_ = api->easy_init();
 }
 
 HttpPoster::~HttpPoster() {
-  if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+  if (curl_) CurlLibrary::Get()->easy_cleanup(static_cast<CURL*>(curl_));
 }
 
 HttpResult HttpPoster::PostJson(const std::string& url, const std::string& body,
@@ -67,43 +63,44 @@ HttpResult HttpPoster::PostJson(const std::string& url, const std::string& body,
   HttpResult result;
   CURL* curl = static_cast<CURL*>(curl_);
   if (!curl) {
-    result.transportError = "no HTTP client";
+    result.transportError = CurlLibrary::Get() ? "no HTTP client" : "no HTTP client: " + CurlLibrary::Problem();
     return result;
   }
-  curl_easy_reset(curl);
+  const CurlApi& api = *CurlLibrary::Get();
+  api.easy_reset(curl);
   Transfer transfer;
   curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, "Content-Type: application/json");
-  headers = curl_slist_append(headers, ("Idempotency-Key: " + idempotencyKey).c_str());
-  headers = curl_slist_append(headers, "Expect:");
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  headers = api.slist_append(headers, "Content-Type: application/json");
+  headers = api.slist_append(headers, ("Idempotency-Key: " + idempotencyKey).c_str());
+  headers = api.slist_append(headers, "Expect:");
+  api.easy_setopt(curl, CURLOPT_URL, url.c_str());
   // "" is a direct connection: the machine's proxy variables are ignored; only the game's own proxy
   // setting is used, and only for https://.
   const std::string proxy = CollectorAddress::ProxyFor(url);
-  curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+  api.easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+  api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  api.easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  api.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
+  api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(std::min<long long>(timeout_.count(), 5000)));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel_));
-  CURLcode code = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
+  api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  api.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  api.easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  api.easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel_));
+  CURLcode code = api.easy_perform(curl);
+  api.slist_free_all(headers);
   if (code != CURLE_OK) {
-    result.transportError = curl_easy_strerror(code);
+    result.transportError = api.easy_strerror(code);
     return result;
   }
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   result.body = std::move(transfer.body);
   result.retryAfter = transfer.retryAfter;
   return result;
@@ -115,7 +112,9 @@ std::optional<std::chrono::milliseconds> HttpPoster::ParseRetryAfter(const std::
     if (value.size() > 9) return std::chrono::milliseconds(std::chrono::hours(24 * 365));
     return std::chrono::seconds(std::stoll(value));
   }
-  std::time_t when = curl_getdate(value.c_str(), nullptr);
+  const CurlApi* api = CurlLibrary::Get();
+  if (!api) return std::nullopt;
+  std::time_t when = api->getdate(value.c_str(), nullptr);
   if (when < 0) return std::nullopt;
   std::time_t now = std::time(nullptr);
   return std::chrono::seconds(std::max<std::time_t>(0, when - now));
