@@ -67,6 +67,29 @@ TEST_F(AudioSystemTest, PublishFeedsTheMixerAndIsHarmlessWithoutOne) {
   EXPECT_FLOAT_EQ(sample, 0.4f);
 }
 
+TEST_F(AudioSystemTest, FileClipDecodesWhenItFirstReachesAMixerAndNeverWithoutOne) {
+  int decodes = 0;
+  auto deferred = std::make_shared<AudioClip>("deferred", 1000, 1, 500, [&decodes] {
+    ++decodes;
+    return std::vector<float>(500, 0.3f);
+  });
+  effect_.SetClip(deferred);
+  effect_.Play();
+  system_.Publish();  // no mixer: a run that renders no sound never pays the decode
+  EXPECT_FALSE(deferred->decoded());
+  EXPECT_TRUE(effect_.isPlaying());
+
+  AudioMixer mixer(1000, 1);
+  system_.SetOutput(&mixer);
+  system_.Publish();
+  EXPECT_TRUE(deferred->decoded()) << "the audio thread would decode it";
+  system_.Publish();
+  float sample = 0.0f;
+  mixer.Render(&sample, 1);
+  EXPECT_FLOAT_EQ(sample, 0.3f);
+  EXPECT_EQ(decodes, 1);
+}
+
 TEST_F(AudioSystemTest, PausedApplicationIsSilentUntilItResumes) {
   Engine engine;
   AudioMixer mixer(1000, 1);

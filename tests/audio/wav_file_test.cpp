@@ -1,4 +1,5 @@
 #include "platform/audio/wav_file.h"
+#include "platform/log/log.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,21 @@ TEST_F(WavFileOnDiskTest, LoadedClipDecodesOnFirstUseToTheSameSamples) {
   AudioClipPtr eager = WavFile::Decode(bytes, path, "deferred");
   EXPECT_EQ(loaded->data(), eager->data());
   EXPECT_TRUE(loaded->decoded());
+}
+
+TEST_F(WavFileOnDiskTest, FileCutShortAfterLoadPlaysSilentAndSaysSo) {
+  std::string samples;
+  for (int value : {1000, -1000, 2000, -2000}) PutLE(samples, value & 0xFFFF, 2);
+  std::string bytes = Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("data", samples));
+  std::string path = (folder_ / "changing.wav").string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  AudioClipPtr loaded = WavFile::Load(path);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, 20);
+
+  LogCapture log;
+  EXPECT_EQ(loaded->data(), std::vector<float>(4, 0.0f));
+  ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_NE(log.Texts(LogLevel::Error)[0].find(path), std::string::npos);
 }
 
 TEST_F(WavFileOnDiskTest, BrokenFileFailsAtLoadNotAtFirstPlay) {

@@ -41,7 +41,16 @@ void AudioSystem::Publish() const {
   if (!output_) return;
   // A paused application (window unfocused or minimised) is silent until it resumes.
   Engine* engine = Engine::CurrentOrNull();
-  output_->Publish(engine && engine->applicationPaused() ? std::vector<VoiceState>{} : PlayingVoices());
+  if (engine && engine->applicationPaused()) {
+    output_->Publish({});
+    return;
+  }
+  std::vector<VoiceState> playing = PlayingVoices();
+  // A clip read from a file decodes here, in the game thread, the first time it reaches a mixer: never on
+  // the audio thread, and never at all in runs that render no sound.
+  for (const VoiceState& voice : playing)
+    if (voice.clip) voice.clip->data();
+  output_->Publish(std::move(playing));
 }
 
 }  // namespace engine

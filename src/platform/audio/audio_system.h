@@ -53,7 +53,7 @@ class AudioSystem : public EngineSystem {
   // The mixer that renders the voices; null for none. The mixer must outlive its use here.
   void SetOutput(AudioMixer* mixer) { output_ = mixer; }
   AudioMixer* output() const { return output_; }
-  // Sends the playing voices to the mixer; does nothing without one.
+  // Sends the playing voices to the mixer, decoding clips not decoded yet; does nothing without one.
   void Publish() const;
 
   // After everything of the frame has run.

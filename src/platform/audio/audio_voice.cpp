@@ -44,7 +44,6 @@ void AudioVoice::SetLoop(bool loop) {
 void AudioVoice::Play() {
   ++playCount_;
   playing_ = clip_ && clip_->samples() > 0;
-  if (playing_) clip_->data();  // a clip read from a file decodes here, on first play, not on the audio thread
   startPosition_ = 0.0;
   startedAt_ = clock_.Now();
 }

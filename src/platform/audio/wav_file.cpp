@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
+#include "platform/log/log.h"
 #include "platform/storage/file_io.h"
 
 namespace engine {
@@ -161,21 +163,37 @@ void PutU32(std::string& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// The `size` bytes at `offset` of a file that was read and checked before; a file that changed since (the
+// bytes are gone) is reported and plays as silence.
+std::string ReadRange(const std::string& path, size_t offset, size_t size) {
+  std::string data(size, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  in.read(data.data(), static_cast<std::streamsize>(size));
+  if (static_cast<size_t>(in.gcount()) != size) {
+    Log::Error(path + ": the sound file changed while the game ran; its clip plays silent");
+    return {};
+  }
+  return data;
+}
+
 }  // namespace
 
 AudioClipPtr WavFile::Load(const std::string& path) {
   std::string error;
   std::optional<std::string> bytes = FileIO::ReadAllText(path, &error);
   if (!bytes) throw WavError(path + ": cannot read sound file (" + error + ")");
-  auto encoded = std::make_shared<const std::string>(std::move(*bytes));
-  Parsed parsed = Parse(*encoded, path);
+  Parsed parsed = Parse(*bytes, path);
   size_t frameBytes = static_cast<size_t>(parsed.format.bitsPerSample / 8 * parsed.format.channels);
-  size_t offset = static_cast<size_t>(parsed.data.data() - encoded->data());
+  size_t offset = static_cast<size_t>(parsed.data.data() - bytes->data());
   size_t size = parsed.data.size();
   Format format = parsed.format;
+  // Only where the samples lie is kept: the file is read again when the clip is first played into a mixer,
+  // so a run that renders no sound holds neither the file nor its samples.
   return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), format.rate, format.channels,
-                                     static_cast<int>(size / frameBytes), [encoded, offset, size, format] {
-                                       return DecodeSamples(std::string_view(*encoded).substr(offset, size), format);
+                                     static_cast<int>(size / frameBytes), [path, offset, size, format] {
+                                       std::string data = ReadRange(path, offset, size);
+                                       return DecodeSamples(data, format);
                                      });
 }
 
