@@ -1,12 +1,14 @@
 #include "platform/scene/scene_loader.h"
 
 #include <algorithm>
+#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "platform/json/json_reader.h"
 #include "platform/json/json_text.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
@@ -84,12 +86,18 @@ struct FileContext {
   std::map<std::string, GameObject*> ids;
 };
 
+// A field read once every object exists (references may point forward). It points into the documents
+// being loaded, which outlive the load; its place in messages is put together only when it fails.
 struct PendingField {
   Component* component;
   const ComponentType::Field* field;
-  Json value;
+  const Json* value;
+  const std::string* key;
+  const std::string* typeName;
+  const std::string* objectPath;
   std::shared_ptr<FileContext> context;
-  std::string place;  // "file: object path: Type.field"
+
+  std::string Place() const { return context->file + ": " + *objectPath + ": " + *typeName + "." + *key; }
 };
 
 class Builder {
@@ -115,11 +123,11 @@ class Builder {
     for (PendingField& pending : pending_) {
       FileReferences references(engine_, *pending.context);
       try {
-        pending.field->read(*pending.component, pending.value, references);
+        pending.field->read(*pending.component, *pending.value, references);
       } catch (const SceneFileError&) {
         throw;
       } catch (const std::exception& error) {
-        throw SceneFileError(pending.place + ": " + error.what());
+        throw SceneFileError(pending.Place() + ": " + error.what());
       }
     }
   }
@@ -141,21 +149,61 @@ class Builder {
   }
 
  private:
+  // The keys an object entry may have, found in one walk over it.
+  struct EntryKeys {
+    const Json* name = nullptr;
+    const Json* id = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* transform = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* templateFile = nullptr;
+    const Json* overrides = nullptr;
+    const std::string* unknown = nullptr;  // the first key that is none of these
+  };
+
+  static EntryKeys KeysOf(const Json& entry) {
+    EntryKeys keys;
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      const std::string& key = it.key();
+      const Json* value = &it.value();
+      const Json** slot = key == "name"         ? &keys.name
+                          : key == "id"         ? &keys.id
+                          : key == "tag"        ? &keys.tag
+                          : key == "layer"      ? &keys.layer
+                          : key == "active"     ? &keys.active
+                          : key == "transform"  ? &keys.transform
+                          : key == "components" ? &keys.components
+                          : key == "children"   ? &keys.children
+                          : key == "template"   ? &keys.templateFile
+                          : key == "overrides"  ? &keys.overrides
+                                                : nullptr;
+      if (slot)
+        *slot = value;
+      else if (!keys.unknown)
+        keys.unknown = &key;
+    }
+    return keys;
+  }
+
   GameObject& BuildObject(const Json& entry, Transform* parent, const std::shared_ptr<FileContext>& context,
                           const std::string& parentPath) {
     const std::string& file = context->file;
     if (!entry.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
     DepthStep depthStep(file, parentPath);
-    if (entry.contains("name") && !entry["name"].is_string()) Fail(file, parentPath, "\"name\" must be a text");
-    std::string name = entry.value("name", entry.contains("template") ? "" : "GameObject");
+    const EntryKeys keys = KeysOf(entry);
+    if (keys.name && !keys.name->is_string()) Fail(file, parentPath, "\"name\" must be a text");
+    const std::string name = keys.name ? keys.name->get_ref<const std::string&>()
+                                       : std::string(keys.templateFile ? "" : "GameObject");
     GameObject* object = nullptr;
-    std::string path;
     // Components a template instance brought with it: entries of "components" override these.
     std::vector<Component*> brought;
-    if (entry.contains("template")) {
-      if (!entry["template"].is_string()) Fail(file, parentPath, "\"template\" must be a file path");
+    if (keys.templateFile) {
+      if (!keys.templateFile->is_string()) Fail(file, parentPath, "\"template\" must be a file path");
       // Until the template names it, an unnamed instance goes by its template's path.
-      std::string templatePath = entry["template"].get<std::string>();
+      const std::string& templatePath = keys.templateFile->get_ref<const std::string&>();
       std::string instancePath = JoinPath(parentPath, name.empty() ? templatePath : name);
       object = &BuildTemplateInstance(templatePath, parent, file, instancePath);
       if (!name.empty()) object->name = name;
@@ -163,48 +211,42 @@ class Builder {
     } else {
       object = &scene_.CreateGameObject(name, parent);
     }
-    path = JoinPath(parentPath, object->name);
-    for (auto it = entry.begin(); it != entry.end(); ++it) {
-      static const char* known[] = {"name", "id",         "tag",      "layer",    "active",
-                                    "transform", "components", "children", "template", "overrides"};
-      bool isKnown = false;
-      for (const char* key : known) isKnown = isKnown || it.key() == key;
-      if (!isKnown) Fail(file, path, "unknown key \"" + it.key() + "\"");
-    }
-    if (entry.contains("id")) {
-      if (!entry["id"].is_string()) Fail(file, path, "\"id\" must be a text");
-      std::string id = entry["id"].get<std::string>();
+    const std::string path = JoinPath(parentPath, object->name);
+    if (keys.unknown) Fail(file, path, "unknown key \"" + *keys.unknown + "\"");
+    if (keys.id) {
+      if (!keys.id->is_string()) Fail(file, path, "\"id\" must be a text");
+      const std::string& id = keys.id->get_ref<const std::string&>();
       if (context->ids.count(id)) Fail(file, path, "id \"" + id + "\" is declared twice");
       context->ids[id] = object;
     }
-    if (entry.contains("tag")) {
-      if (!entry["tag"].is_string()) Fail(file, path, "tag: must be a text");
-      object->tag = entry["tag"].get<std::string>();
+    if (keys.tag) {
+      if (!keys.tag->is_string()) Fail(file, path, "tag: must be a text");
+      object->tag = keys.tag->get_ref<const std::string&>();
     }
-    if (entry.contains("layer")) {
+    if (keys.layer) {
       int layer = -1;
       try {
-        if (entry["layer"].is_number()) layer = detail::ReadWhole<int>(entry["layer"]);
+        if (keys.layer->is_number()) layer = detail::ReadWhole<int>(*keys.layer);
       } catch (const FieldError&) {
         // beyond int: refused below like any layer outside 0..31
       }
       if (layer < 0 || layer > 31) Fail(file, path, "layer: must be an integer from 0 to 31");
       object->layer = layer;
     }
-    if (entry.contains("active")) {
-      if (!entry["active"].is_boolean()) Fail(file, path, "active: must be true or false");
-      object->SetActive(entry["active"].get<bool>());
+    if (keys.active) {
+      if (!keys.active->is_boolean()) Fail(file, path, "active: must be true or false");
+      object->SetActive(keys.active->get<bool>());
     }
-    if (entry.contains("transform")) ReadTransform(entry["transform"], *object, file, path);
-    if (entry.contains("components")) {
-      if (!entry["components"].is_array()) Fail(file, path, "\"components\" must be a list");
-      for (const Json& component : entry["components"]) AddComponent(component, *object, brought, context, path);
+    if (keys.transform) ReadTransform(*keys.transform, *object, file, path);
+    if (keys.components) {
+      if (!keys.components->is_array()) Fail(file, path, "\"components\" must be a list");
+      for (const Json& component : *keys.components) AddComponent(component, *object, brought, context, path);
     }
-    if (entry.contains("children")) {
-      if (!entry["children"].is_array()) Fail(file, path, "\"children\" must be a list");
-      for (const Json& child : entry["children"]) BuildObject(child, &object->transform(), context, path);
+    if (keys.children) {
+      if (!keys.children->is_array()) Fail(file, path, "\"children\" must be a list");
+      for (const Json& child : *keys.children) BuildObject(child, &object->transform(), context, path);
     }
-    if (entry.contains("overrides")) ApplyOverrides(entry["overrides"], *object, context, path);
+    if (keys.overrides) ApplyOverrides(*keys.overrides, *object, context, path);
     return *object;
   }
 
@@ -328,7 +370,7 @@ class Builder {
       }
       const ComponentType::Field* field = type.FindField(it.key());
       if (!field) Fail(context->file, path, type.name + ": unknown field \"" + it.key() + "\"");
-      pending_.push_back({&component, field, it.value(), context, context->file + ": " + path + ": " + type.name + "." + it.key()});
+      pending_.push_back({&component, field, &it.value(), &it.key(), &type.name, &KeptPath(path), context});
     }
   }
 
@@ -365,7 +407,14 @@ class Builder {
     std::string place;  // "file: object path: Type"
   };
 
+  // Object paths named by pending fields, one copy per object (a deque: they stay where they are).
+  const std::string& KeptPath(const std::string& path) {
+    if (keptPaths_.empty() || keptPaths_.back() != path) keptPaths_.push_back(path);
+    return keptPaths_.back();
+  }
+
   std::vector<PendingField> pending_;
+  std::deque<std::string> keptPaths_;
   std::vector<BuiltComponent> built_;
   std::map<std::string, Json> parsed_;  // std::map: references to its values stay valid
 };
@@ -437,6 +486,8 @@ Json SceneLoader::ParseFile(const std::string& file) {
   if (!text) throw SceneFileError(file + ": cannot read: " + error);
   if (text->size() > kMaxFileBytes)
     throw SceneFileError(file + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (std::optional<Json> quick = JsonReader::TryParse(*text)) return std::move(*quick);
+  // What the quick reader declines, the full parser reads or names the problem of.
   if (std::string problem = JsonText::ShapeProblem(*text); !problem.empty())
     throw SceneFileError(file + ": invalid JSON: " + problem);
   try {

@@ -1,14 +1,13 @@
 #include "platform/storage/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/log/log.h"
 #include "platform/trace/trace.h"
@@ -57,18 +56,32 @@ bool FileIO::Exists(const std::string& path) {
 }
 
 std::optional<std::string> FileIO::ReadAllText(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     if (error) *error = std::strerror(errno);
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "read error";
-    return std::nullopt;
+  // One read of the size the file has, then on to the end (a file may grow meanwhile, or report no size).
+  struct stat info {};
+  size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  std::string text(expected + 1, '\0');
+  size_t filled = 0;
+  for (;;) {
+    if (filled == text.size()) text.resize(text.size() * 2);
+    const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+    if (got > 0) {
+      filled += static_cast<size_t>(got);
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      if (error) *error = std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
   }
-  return text.str();
+  ::close(fd);
+  text.resize(filled);
+  return text;
 }
 
 bool FileIO::WriteAllText(const std::string& path, const std::string& text) {
