@@ -81,6 +81,33 @@ TEST(BackgroundFileSaverTest, TheLatestTextWinsAndReplacedTextsAreNeverWritten) 
   EXPECT_EQ(saver.writeCount(), 1u);
 }
 
+TEST(BackgroundFileSaverTest, ATextTheFileHoldsAlreadyIsNotWrittenAgain) {
+  TempDataFolder folder;
+  BackgroundFileSaver saver(std::chrono::hours(1));
+  const std::string path = folder.File("worldData.txt");
+  // Each step: the text handed over, then the file's text and the writes done once flushed.
+  struct Step {
+    const char* text;
+    std::uint64_t writes;
+  };
+  for (Step step : {Step{"a", 1}, Step{"a", 1}, Step{"b", 2}, Step{"a", 3}, Step{"a", 3}}) {
+    saver.Submit(path, step.text);
+    ASSERT_TRUE(saver.Flush());
+    EXPECT_EQ(folder.Read("worldData.txt"), step.text);
+    EXPECT_EQ(saver.writeCount(), step.writes) << step.text;
+  }
+
+  // A newer text that cannot land is superseded by the one the file holds: nothing is left unsaved.
+  FileIO::SimulateWriteFailure(ENOSPC);
+  saver.Submit(path, "c");
+  EXPECT_FALSE(saver.Flush());
+  saver.Submit(path, "a");
+  EXPECT_TRUE(saver.Flush());
+  EXPECT_TRUE(saver.Failures().empty());
+  FileIO::StopSimulatingWriteFailure();
+  EXPECT_EQ(folder.Read("worldData.txt"), "a");
+}
+
 TEST(BackgroundFileSaverTest, ItRetriesAFailedWriteOnItsOwnAndTheDestructorFlushes) {
   TempDataFolder folder;
   const std::string path = folder.File("worldData.txt");

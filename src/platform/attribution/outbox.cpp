@@ -11,12 +11,15 @@ namespace engine::attribution {
 namespace {
 
 constexpr const char* kSchema =
+    // Making the empty tables is not waited for on the disk: a new outbox cut short by a power loss holds no
+    // item and is replaced like any unreadable one.
+    "PRAGMA synchronous=OFF;"
     "PRAGMA journal_mode=WAL;"
-    // Commits survive a killed process; only a power cut can lose the last ones.
-    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS items (seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, "
     "created_at_ms INTEGER NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS state (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS state (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    // Commits survive a killed process; only a power cut can lose the last ones.
+    "PRAGMA synchronous=NORMAL;";
 
 std::int64_t NowMs() {
   using namespace std::chrono;

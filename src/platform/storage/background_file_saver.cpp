@@ -23,6 +23,12 @@ bool BackgroundFileSaver::Submit(const std::string& path, std::string text) {
   {
     std::lock_guard lock(mutex_);
     File& file = files_[path];
+    if (!file.writing && file.landed && *file.landed == text) {
+      // The file holds this text: whatever newer text waited or failed is superseded by it.
+      file.pending.reset();
+      file.failure.clear();
+      return true;
+    }
     file.pending = std::move(text);
     failing = !file.failure.empty();
   }
@@ -77,6 +83,7 @@ void BackgroundFileSaver::Finish(const std::string& path, File& file, std::strin
   file.writing = false;
   if (ok) {
     ++writes_;
+    file.landed = std::move(text);
     if (!file.failure.empty()) Log::Info("saved " + path + " again");
     file.failure.clear();
     return;

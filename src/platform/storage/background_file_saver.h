@@ -2,7 +2,9 @@
 // A FileSaver with a writer thread: Submit only stores the text (the newest text of a file replaces
 // one not yet written) and wakes the thread, which writes atomically (temporary file, fsync, rename).
 // A failed write keeps its text and is tried again every `retryInterval` until it lands or a newer
-// text comes. Flush() waits for the thread; the destructor flushes, then stops it.
+// text comes. A text the file holds already (the last one that landed) is not written again, so an
+// unchanged state saved at a stop costs no wait. Flush() waits for the thread; the destructor flushes,
+// then stops it.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -32,6 +34,7 @@ class BackgroundFileSaver : public FileSaver {
  private:
   struct File {
     std::optional<std::string> pending;
+    std::optional<std::string> landed;  // what the file holds since the last write that landed
     bool writing = false;
     std::string failure;  // reason of the last failed write; empty once a write landed
     std::chrono::steady_clock::time_point failedAt{};

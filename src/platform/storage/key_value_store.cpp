@@ -48,10 +48,14 @@ int KeyValueStore::Open(const std::string& path, bool* opened, std::string* erro
   *opened = code == SQLITE_OK;
   if (*opened) {
     sqlite3_busy_timeout(db_, 2000);
+    // Making the empty table is not waited for on the disk (a new store cut short by a power loss holds
+    // nothing and is replaced like any unusable one); every write after it is.
     const char* schema =
+        "PRAGMA synchronous=OFF;"
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, is_int INTEGER NOT NULL, "
-        "int_value INTEGER NOT NULL DEFAULT 0, text_value TEXT NOT NULL DEFAULT '');";
+        "int_value INTEGER NOT NULL DEFAULT 0, text_value TEXT NOT NULL DEFAULT '');"
+        "PRAGMA synchronous=FULL;";
     code = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
   }
   if (code != SQLITE_OK) *error = sqlite3_errmsg(db_);
@@ -89,6 +93,10 @@ std::optional<KeyValueStore::Value> KeyValueStore::Read(const std::string& key) 
 }
 
 void KeyValueStore::Write(const std::string& key, const Value& value) {
+  // Writing what is stored already would only wait on the disk for nothing.
+  if (std::optional<Value> stored = Read(key);
+      stored && stored->isInt == value.isInt && stored->intValue == value.intValue && stored->text == value.text)
+    return;
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(db_,
                      "INSERT INTO prefs (key, is_int, int_value, text_value) VALUES (?, ?, ?, ?) "
