@@ -280,6 +280,61 @@ TEST(TriggerContactGeometry, ATurnedTriggerCountsOnlyWhereItReallyIs) {
   EXPECT_EQ(Count(hears.heard, "enter Gate"), 1);
 }
 
+// Contact is decided on the shapes themselves, on either side of the boundary: faces, a box's edge
+// (rounded by its margin), a turned box, spheres, a probe deep inside, and a capsule mover.
+struct ShapeCase {
+  const char* name;
+  bool sphereTrigger;  // the trigger is a sphere of radius 1, else a 2 × 2 × 2 box
+  float turnY;         // the trigger's turn about y, degrees
+  Vector3 probe;       // where a moving probe stands
+  bool capsuleProbe;   // the probe is a 2 × 2 capsule mover (feet at `probe`), else a sphere of radius 0.5
+  bool touches;
+};
+
+class ShapeContactTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeContactTest, TouchesExactlyWhereTheShapesMeet) {
+  const ShapeCase& c = GetParam();
+  engine::Engine engine;
+  engine::Collider* trigger = nullptr;
+  if (c.sphereTrigger)
+    trigger = &physics_test::Sphere(engine, "Trigger", {0, 0, 0}, 1, true);
+  else
+    trigger = &physics_test::Box(engine, "Trigger", {0, 0, 0}, {2, 2, 2}, true);
+  trigger->transform().SetEulerAngles({0, c.turnY, 0});
+  engine::Collider* probe = nullptr;
+  if (c.capsuleProbe) {
+    probe = &physics_test::Mover(engine, "Probe", c.probe);
+  } else {
+    probe = &physics_test::Sphere(engine, "Probe", c.probe, 0.5f);
+    probe->moving = true;
+  }
+  auto& hears = trigger->gameObject().AddComponent<TriggerRecorder>();
+  engine.RunFrames(3);
+  EXPECT_EQ(Count(hears.heard, "enter Probe"), c.touches ? 1 : 0);
+}
+
+const float kDiagonal = 0.70710678f;
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeContactTest,
+    ::testing::Values(ShapeCase{"boxFaceJustIn", false, 0, {1.49f, 0, 0}, false, true},
+                      ShapeCase{"boxFaceJustOut", false, 0, {1.51f, 0, 0}, false, false},
+                      ShapeCase{"boxEdgeIn", false, 0, {1 + 0.45f * kDiagonal, 0, 1 + 0.45f * kDiagonal}, false,
+                                true},
+                      ShapeCase{"boxEdgeOut", false, 0, {1 + 0.52f * kDiagonal, 0, 1 + 0.52f * kDiagonal}, false,
+                                false},
+                      // Turned 45°: the box's edge lies on +x at √2, its face's diagonal off it.
+                      ShapeCase{"turnedBoxEdgeIn", false, 45, {1.414f + 0.45f, 0, 0}, false, true},
+                      ShapeCase{"turnedBoxBesideItsOldFace", false, 45, {1.3f, 0, 1.3f}, false, false},
+                      ShapeCase{"deepInsideBox", false, 0, {0.1f, 0, 0}, false, true},
+                      ShapeCase{"sphereJustIn", true, 0, {0, 1.49f, 0}, false, true},
+                      ShapeCase{"sphereJustOut", true, 0, {0, 1.51f, 0}, false, false},
+                      ShapeCase{"capsuleBesideBoxIn", false, 0, {1.49f, -0.5f, 0}, true, true},
+                      ShapeCase{"capsuleBesideBoxOut", false, 0, {1.52f, -0.5f, 0}, true, false},
+                      ShapeCase{"capsuleUnderBoxOut", false, 0, {0, -3.02f, 0}, true, false},
+                      ShapeCase{"capsuleUnderBoxIn", false, 0, {0, -2.98f, 0}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TriggerContactGeometry, CollidersFollowTheirParents) {
   engine::Engine engine;
   auto& gate = physics_test::Box(engine, "Gate", {0, 0, 0}, {1, 1, 1}, true);

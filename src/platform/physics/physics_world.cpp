@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_body.h"
 #include "platform/physics/collision_filter.h"
+#include "platform/physics/trigger_dispatcher.h"
 #include "platform/scene/game_object.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ using physics::ColliderBody;
 
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<physics::TriggerDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get())) {
   // Static colliders keep their boxes until they move (Place updates them); moving ones are refreshed
@@ -156,16 +157,19 @@ void PhysicsWorld::ClearContactPoints() {
 
 std::vector<TriggerContacts::Touch> PhysicsWorld::TouchingPairs() {
   std::vector<TriggerContacts::Touch> touching;
+  auto note = [&](const btCollisionObject* first, const btCollisionObject* second) {
+    auto* a = static_cast<Collider*>(first->getUserPointer());
+    auto* b = static_cast<Collider*>(second->getUserPointer());
+    if (a->transform().IsChildOf(b->transform()) || b->transform().IsChildOf(a->transform())) return;
+    touching.push_back({a, b});
+  };
+  for (const auto& [a, b] : dispatcher_->convexOverlaps()) note(a, b);
   for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
     bool touches = false;
     for (int p = 0; p < manifold->getNumContacts() && !touches; ++p)
       touches = manifold->getContactPoint(p).getDistance() <= 0;
-    if (!touches) continue;
-    auto* a = static_cast<Collider*>(manifold->getBody0()->getUserPointer());
-    auto* b = static_cast<Collider*>(manifold->getBody1()->getUserPointer());
-    if (a->transform().IsChildOf(b->transform()) || b->transform().IsChildOf(a->transform())) continue;
-    touching.push_back({a, b});
+    if (touches) note(manifold->getBody0(), manifold->getBody1());
   }
   return touching;
 }

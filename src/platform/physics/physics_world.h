@@ -12,8 +12,8 @@
 // Only real contact counts (Bullet manifold points at distance 0 or less, not broadphase boxes), and
 // colliders on one object or on an object and its descendants never touch each other.
 #include <cstdint>
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +35,8 @@ namespace engine {
 class Collider;
 namespace physics {
 struct ColliderBody;
-}
+class TriggerDispatcher;
+}  // namespace physics
 
 class PhysicsWorld : public EngineSystem {
  public:
@@ -88,7 +89,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<TriggerContacts::Touch> TouchingPairs();
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<physics::TriggerDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btCollisionWorld> world_;
   std::unique_ptr<PhysicsQueries> queries_;
