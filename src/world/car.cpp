@@ -1,5 +1,9 @@
 #include "world/car.h"
 
+#include <algorithm>
+
+#include "platform/loop/time.h"
+
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tweens.h"
@@ -22,16 +26,28 @@ void Car::Drive() {
                .SetLoops(-1, engine::LoopType::Restart);
 }
 
-bool Car::SomethingAhead() const {
+void Car::GatherStopObjects() {
+  stopObjects_.clear();
+  for (const std::string& tag : stopForTags)
+    for (engine::GameObject* other : gameObject().scene().FindGameObjectsWithTag(tag))
+      stopObjects_.emplace_back(other);
+  gatheredAt_ = engine::Time::time();
+}
+
+bool Car::SomethingAhead() {
+  const double now = engine::Time::time();
+  if (gatheredAt_ < 0 || now < gatheredAt_ || now - gatheredAt_ >= kRegatherSeconds) GatherStopObjects();
   const engine::Vector3 at = car->position();
-  for (const std::string& tag : stopForTags) {
-    for (const engine::GameObject* other : gameObject().scene().FindGameObjectsWithTag(tag)) {
-      engine::Vector3 offset = other->transform().position() - at;
-      offset.y = 0;
-      const float along = glm::dot(offset, heading_);
-      const float aside = glm::length(offset - heading_ * along);
-      if (along > 0 && along < stopDistance && aside < laneHalfWidth) return true;
-    }
+  for (const engine::Ref<engine::GameObject>& ref : stopObjects_) {
+    const engine::GameObject* other = ref.get();
+    if (!other || !other->activeInHierarchy() || other->destroyRequested() ||
+        std::find(stopForTags.begin(), stopForTags.end(), other->tag) == stopForTags.end())
+      continue;
+    engine::Vector3 offset = other->transform().position() - at;
+    offset.y = 0;
+    const float along = glm::dot(offset, heading_);
+    const float aside = glm::length(offset - heading_ * along);
+    if (along > 0 && along < stopDistance && aside < laneHalfWidth) return true;
   }
   return false;
 }

@@ -21,6 +21,10 @@ class Car : public engine::Component {
   float laneHalfWidth = 1.4f;
   std::vector<std::string> stopForTags{"Player"};
 
+  // The objects carrying one of `stopForTags` are gathered from the whole scene every kRegatherSeconds
+  // of game time rather than every frame; one that loses its tag or goes inactive is ignored at once.
+  static constexpr double kRegatherSeconds = 0.5;
+
   void Start() override;
   void Update() override;
   bool IsWaiting() const { return waiting_; }
@@ -28,7 +32,10 @@ class Car : public engine::Component {
 
  private:
   void Drive();
-  bool SomethingAhead() const;
+  bool SomethingAhead();
+  void GatherStopObjects();
+  std::vector<engine::Ref<engine::GameObject>> stopObjects_;
+  double gatheredAt_ = -1;
   engine::Tween drive_;
   engine::Vector3 heading_{1, 0, 0};
   bool waiting_ = false;

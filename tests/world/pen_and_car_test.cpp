@@ -1,6 +1,10 @@
 // The animal pen paid with carried coins, and the delivery car's endless drive.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "world/car.h"
 #include "world/mini_world.h"
 #include "world/purchase_animal.h"
@@ -114,6 +118,39 @@ TEST_F(PenAndCarTest, TheCarWaitsForThePlayerInItsLaneAndDrivesOn) {
   world.engine().RunSeconds(0.5);
   EXPECT_FALSE(car.IsWaiting());
   EXPECT_GT(car.car->position().x, stopped);
+}
+
+// The car looks for tagged objects only now and then; one turning up in its lane later must still stop
+// it soon, and one that stops counting (switched off, retagged, destroyed) must free the lane at once.
+TEST_F(PenAndCarTest, TheCarSeesNewcomersSoonAndForgetsLeaversAtOnce) {
+  Car& car = AddCar(4);
+  world.AddArea({0, 0, 0}, 1);
+  world.Begin();
+  world.engine().RunSeconds(0.3);
+  auto& stranger = world.scene().CreateGameObject("Stranger");
+  stranger.tag = "Player";
+  stranger.transform().SetPosition(car.car->position() + engine::Vector3(2.5f, 0, 0));
+  world.engine().RunSeconds(Car::kRegatherSeconds + 0.1);
+  EXPECT_TRUE(car.IsWaiting()) << "a newcomer in the lane";
+  EXPECT_LT(car.car->position().x, stranger.transform().position().x - 0.8f);
+  stranger.SetActive(false);
+
+  const std::vector<std::pair<std::string, std::function<void(engine::GameObject&)>>> leavings{
+      {"switched off", [](engine::GameObject& o) { o.SetActive(false); }},
+      {"retagged", [](engine::GameObject& o) { o.tag = "Untagged"; }},
+      {"destroyed", [](engine::GameObject& o) { o.scene().Destroy(o); }},
+  };
+  for (const auto& [how, leave] : leavings) {
+    auto& player = world.scene().CreateGameObject("Player");
+    player.tag = "Player";
+    player.transform().SetPosition(car.car->position() + engine::Vector3(2, 0, 0.5f));
+    world.engine().RunSeconds(Car::kRegatherSeconds + 0.1);
+    ASSERT_TRUE(car.IsWaiting()) << how;
+    leave(player);
+    world.engine().RunFrames(2);
+    EXPECT_FALSE(car.IsWaiting()) << how;
+    world.engine().RunSeconds(0.3);  // drive on a little before the next one steps in
+  }
 }
 
 TEST_F(PenAndCarTest, TheCarJumpsBackToTheStartAfterEveryDrive) {
