@@ -7,6 +7,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tweens.h"
+#include "resources/data_manager.h"
 #include "resources/object_pool.h"
 #include "shell/full_screen_input_handler.h"
 #include "shell/level.h"
@@ -14,12 +15,11 @@
 #include "village/disruption_object.h"
 #include "village/sub_task.h"
 #include "village/tags.h"
-#include "world/chunk.h"
-#include "world/purchase_animal.h"
 #include "village/upgrade_board.h"
-#include "resources/data_manager.h"
+#include "world/chunk.h"
 #include "world/craft_task.h"
 #include "world/house.h"
+#include "world/purchase_animal.h"
 
 VILLAGE_COMPONENT(Player, fields) {
   fields.Field("groundCheckOffsetY", &Player::groundCheckOffsetY)
@@ -110,10 +110,14 @@ void Player::MovePlayer() {
     const engine::Vector3 walk(direction.x * step, 0, direction.z * step);
     characterController->Move(walk);
     playerAnimator->ManageAnimations(walk);
-    if (CheckGroundStatus() && foward) {
+    const bool grounded = CheckGroundStatus();
+    if (grounded && foward) {
       playerAnimator->hoge(walk);
       foward = false;
     }
+    // Only the model turned since: the ground below is what was just found.
+    StepOverTheEdge(direction, step, grounded);
+    return;
   } else {
     // Without wall or ground the character drops one unit a frame, whatever the frame time.
     characterController->Move({direction.x * step, -1, direction.z * step});
@@ -123,8 +127,10 @@ void Player::MovePlayer() {
   StepOverTheEdge(direction, step);
 }
 
-void Player::StepOverTheEdge(const engine::Vector3& direction, float step) {
-  if (CheckGroundStatus() || CheckWallStatus(offsetY, distance, direction) || !climeFlag) return;
+void Player::StepOverTheEdge(const engine::Vector3& direction, float step, std::optional<bool> grounded) {
+  if ((grounded ? *grounded : CheckGroundStatus()) || CheckWallStatus(offsetY, distance, direction) ||
+      !climeFlag)
+    return;
   const engine::Vector3 forward = transform().forward();
   const float k = step * climeValue;
   characterController->Move({forward.x * k, k, forward.z * k});

@@ -5,6 +5,7 @@
 // pays resources into land chunks and craft tasks (one payment per 0.1 s across all contacts),
 // strikes houses and smashes disruption objects.
 #include <cstdint>
+#include <optional>
 
 #include "platform/anim/animation_event_receiver.h"
 #include "platform/core/math.h"
@@ -78,7 +79,9 @@ class Player : public engine::Component, public engine::AnimationEventReceiver {
 
  private:
   void MovePlayer();
-  void StepOverTheEdge(const engine::Vector3& direction, float step);
+  // `grounded`: the ground check's answer when the caller has just made it at the same place.
+  void StepOverTheEdge(const engine::Vector3& direction, float step,
+                       std::optional<bool> grounded = std::nullopt);
   bool CheckGroundStatus() const;
   bool CheckWallStatus(float fromHeight, float reach, const engine::Vector3& direction) const;
   void RunStrikeTimer();
