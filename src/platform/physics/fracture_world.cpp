@@ -27,12 +27,18 @@ constexpr float kGravity = -9.81f;
 constexpr float kCellFill = 0.92f;  // fragments are a little smaller than their cells, so none start touching
 constexpr float kGroundDepth = 50.0f;  // how far below the burst ground is looked for
 constexpr float kMinFragmentMass = 0.05f;
+// A fragment lying this still for this long is let sleep (Bullet would wait two seconds, most of a
+// fragment's life); a sleeping fragment costs the simulation nothing until something knocks it.
+constexpr float kRestSpeed = 0.15f;
+constexpr float kRestSpin = 0.3f;
+constexpr float kRestSeconds = 0.25f;
 }  // namespace
 
 struct FractureWorld::Flying {
   Ref<Fragment> fragment;
   std::unique_ptr<btBoxShape> shape;
   std::unique_ptr<btRigidBody> body;
+  float restSeconds = 0;  // how long it has lain (nearly) still
 };
 
 struct FractureWorld::Ground {
@@ -177,6 +183,18 @@ void FractureWorld::Release(Fragment& fragment) {
   flying_.erase(found);
 }
 
+void FractureWorld::LetRestingSleep(float fixedDeltaTime) {
+  for (auto& flying : flying_) {
+    btRigidBody& body = *flying->body;
+    if (!body.isActive()) continue;
+    bool still = body.getLinearVelocity().length2() < kRestSpeed * kRestSpeed &&
+                 body.getAngularVelocity().length2() < kRestSpin * kRestSpin;
+    flying->restSeconds = still ? flying->restSeconds + fixedDeltaTime : 0;
+    // Past Bullet's own deactivation time the body asks to sleep; its island sleeps once all of it asks.
+    if (flying->restSeconds >= kRestSeconds) body.setDeactivationTime(gDeactivationTime + 1);
+  }
+}
+
 void FractureWorld::OnFixedStep(float fixedDeltaTime) {
   if (flying_.empty()) {
     // Nothing flies: give the borrowed ground back, it may have moved by the next burst.
@@ -186,6 +204,7 @@ void FractureWorld::OnFixedStep(float fixedDeltaTime) {
   }
   DropLeftGround();
   world_->stepSimulation(fixedDeltaTime, 1, fixedDeltaTime);
+  LetRestingSleep(fixedDeltaTime);
   std::vector<Fragment*> expired;
   for (auto& flying : flying_) {
     Fragment* fragment = flying->fragment.get();

@@ -53,6 +53,7 @@ class FractureWorld : public EngineSystem {
   struct Ground;
   void BorrowGround(const Bounds& area, const GameObject& body);
   void DropLeftGround();
+  void LetRestingSleep(float fixedDeltaTime);
   void Hide(GameObject& body, const FractureOptions& options);
   Fragment& Spawn(const GameObject& body, const Bounds& cell, const Vector3& burstCenter, const Color& color,
                   const FractureOptions& options);
