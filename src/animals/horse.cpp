@@ -1,6 +1,9 @@
 #include "animals/horse.h"
 
+#include <optional>
+
 #include "animals/raider_search.h"
+#include "platform/core/math.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/registry.h"
 #include "village/state_out_of_range.h"
@@ -79,9 +82,18 @@ engine::Routine Horse::StandStill() {
   animals::LookAtForwardPoint(transform(), target->transform());
   if (agent) agent->speed = kChaseSpeed;
   Play("Walk");
-  // Re-aims every frame; a villager destroyed during the chase ends it like a reached one.
-  while (target && animals::DistanceBetween(transform(), target->transform()) >= kVillagerReachDistance) {
-    WalkTo(target->transform().position());
+  // Re-aims once the villager has moved on from where it was aimed at (a new destination plans a new
+  // path), and every frame when close; a villager destroyed during the chase ends it like a reached one.
+  std::optional<engine::Vector3> aimedAt;
+  while (target) {
+    const float distance = animals::DistanceBetween(transform(), target->transform());
+    if (distance < kVillagerReachDistance) break;
+    const engine::Vector3 at = target->transform().position();
+    if (!aimedAt || distance < kCloseChaseDistance ||
+        engine::math::Distance(at, *aimedAt) >= kReaimDistance) {
+      WalkTo(at);
+      aimedAt = at;
+    }
     co_await engine::NextFrame();
   }
   WalkTo(transform().position());

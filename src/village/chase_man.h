@@ -14,6 +14,15 @@ class ChaseMan : public engine::Component {
   engine::Ref<engine::Transform> target;
   engine::Ref<engine::NavMeshAgent> agent;
 
+  // A new destination plans a new path, so the chaser re-aims only once its target has moved this far
+  // from where it last aimed (or its agent lost that destination).
+  static constexpr float kReaimDistance = 0.25f;
+
   void Start() override;
   void Update() override;
+
+ private:
+  bool aimed_ = false;
+  engine::Vector3 aimedAt_{0};
+  engine::Vector3 aimedDestination_{0};  // the agent's destination right after aiming
 };

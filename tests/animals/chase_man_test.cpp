@@ -34,4 +34,25 @@ TEST(ChaseManTest, RunsAfterItsTargetFacingItWhereverItGoes) {
   }
 }
 
+// The chaser re-aims only after its target has moved on a little: one creeping away a step smaller than
+// that every frame is still followed, never left behind at the first place it was aimed at.
+TEST(ChaseManTest, FollowsATargetCreepingAwayInSmallSteps) {
+  AnimalScene world;
+  engine::GameObject& squirrel = world.AddProp("Squirrel", "Untagged", Vector3(4, 0, 0));
+  auto& object = world.AddWalker("Chaser", Vector3(0), {"SlowRun"}, 2);
+  auto& chaser = object.AddComponent<ChaseMan>();
+  chaser.agent.Reset(object.GetComponent<engine::NavMeshAgent>());
+  chaser.animator.Reset(object.GetComponent<engine::Animator>());
+  chaser.target.Reset(&squirrel.transform());
+  world.engine.RunFrames(1);
+  const float step = ChaseMan::kReaimDistance / 5;
+  for (int frame = 0; frame < 60; ++frame) {
+    squirrel.transform().SetPosition(squirrel.transform().position() + Vector3(0, 0, step));
+    world.engine.RunFrames(1);
+    EXPECT_LT(engine::math::Distance(chaser.agent->destination(), squirrel.transform().position()),
+              ChaseMan::kReaimDistance + 0.01f)
+        << "frame " << frame;
+  }
+}
+
 }  // namespace
