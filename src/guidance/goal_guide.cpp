@@ -1,6 +1,8 @@
 #include "guidance/goal_guide.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "guidance/player_lookup.h"
 #include "platform/loop/engine.h"
@@ -11,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
+#include "platform/ui/label_keep_out.h"
 #include "platform/ui/screen.h"
 
 VILLAGE_COMPONENT(GoalGuide, fields) {
@@ -31,6 +34,38 @@ namespace {
 engine::Vector3 Flat(engine::Vector3 v) {
   v.y = 0;
   return v;
+}
+
+// The world move that takes an upright picture of `size` (world units) centred at `center` off
+// the user interface that labels keep out of (the top bar, the inventory panel, the hint line) and
+// down from beyond the screen's top edge: the screen's smallest such move, at the picture's depth.
+// A goal far up the screen thus keeps its marker just under the top bar, where it can be seen.
+engine::Vector3 KeepOutShift(const engine::Camera& camera, const engine::Vector3& center,
+                             engine::Vector2 size) {
+  std::vector<engine::Rect> keepOut = engine::LabelKeepOut::ActiveRects();
+  constexpr float kFar = 1e5f;
+  keepOut.emplace_back(-kFar, static_cast<float>(camera.pixelHeight()), 2 * kFar, kFar);
+  // Upright and turned to the camera about the vertical axis.
+  engine::Vector3 across = Flat(camera.transform().right());
+  if (engine::math::Magnitude(across) < 1e-3f) across = engine::Vector3(1, 0, 0);
+  const engine::Vector3 right = engine::math::Normalized(across) * (size.x / 2),
+                        up = engine::Vector3(0, size.y / 2, 0);
+  const engine::Vector3 middle = camera.WorldToScreenPoint(center);
+  if (middle.z <= 0) return engine::Vector3(0);
+  float minX = middle.x, maxX = middle.x, minY = middle.y, maxY = middle.y;
+  for (const engine::Vector3& corner :
+       {center - right - up, center - right + up, center + right - up, center + right + up}) {
+    const engine::Vector3 at = camera.WorldToScreenPoint(corner);
+    minX = std::min(minX, at.x);
+    maxX = std::max(maxX, at.x);
+    minY = std::min(minY, at.y);
+    maxY = std::max(maxY, at.y);
+  }
+  const engine::Vector2 offset =
+      engine::LabelKeepOut::OffsetOutOf(engine::Rect(minX, minY, maxX - minX, maxY - minY), keepOut);
+  if (offset.x == 0 && offset.y == 0) return engine::Vector3(0);
+  return camera.ScreenToWorldPoint(engine::Vector3(middle.x + offset.x, middle.y + offset.y, middle.z)) -
+         camera.ScreenToWorldPoint(middle);
 }
 
 }  // namespace
@@ -99,12 +134,16 @@ void GoalGuide::PlaceMarker() {
   const double phase =
       std::fmod(engine::Time::unscaledTime(), static_cast<double>(bounceSeconds)) / bounceSeconds;
   const float bounce = static_cast<float>(std::abs(std::sin(phase * engine::math::kPi))) * bounceHeight;
-  const engine::Vector3 above = goal_->position + engine::Vector3(0, markerHeight + bounce, 0);
-  // Upright, turned to the camera about the vertical axis.
+  const engine::Vector3 rest = goal_->position + engine::Vector3(0, markerHeight, 0);
+  engine::Vector3 above = rest + engine::Vector3(0, bounce, 0);
+  // Upright, turned to the camera about the vertical axis, and never under the top bar: the move is
+  // measured at the bounce's peak, so the marker keeps bouncing below the bar.
   engine::Quaternion facing{1, 0, 0, 0};
   if (engine::Camera* camera = engine::Camera::main()) {
     const engine::Vector3 toCamera = Flat(camera->transform().position() - above);
     if (engine::math::Magnitude(toCamera) > 1e-3f) facing = engine::math::LookRotation(-toCamera);
+    if (const auto* picture = shown->gameObject().GetComponent<engine::SpriteRenderer>())
+      above += KeepOutShift(*camera, rest + engine::Vector3(0, bounceHeight, 0), picture->drawSize());
   }
   shown->SetPositionAndRotation(above, facing);
 }

@@ -2,14 +2,19 @@
 // line, the coin counter and the first-minute hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "guidance/carried_coins_text.h"
 #include "guidance/first_minute_hand.h"
 #include "guidance/goal_guide.h"
 #include "guidance/hint_line.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/label_keep_out.h"
 #include "settings/player_settings.h"
 #include "village/player.h"
 #include "village/tags.h"
@@ -82,6 +87,50 @@ TEST_F(GuidanceSceneTest, ArrowAndMarkerLeadToAFarGoalAndHideWhenItIsNearAndInVi
   session.RunSeconds(0.5);
   EXPECT_FALSE(guide.arrowShown());
   EXPECT_FALSE(guide.markerShown());
+}
+
+// A goal far up the screen would put its marker under the top bar or beyond the screen's edge: it
+// is moved down clear of the bar (and of every other piece of the interface that labels keep out
+// of), onto the screen, in line with the goal.
+TEST_F(GuidanceSceneTest, TheMarkerOverAFarGoalStaysClearOfTheTopBar) {
+  GoalGuide& guide = Find<GoalGuide>();
+  session.Give(CropType::Coin, 40);
+  session.RunSeconds(0.5);
+  ASSERT_TRUE(guide.goal().has_value());
+  const engine::Vector3 goal = guide.goal()->position;
+  const engine::Vector2 size = guide.marker->gameObject().GetComponent<engine::SpriteRenderer>()->drawSize();
+  int moved = 0;
+  for (float behind : {8.0f, 10.0f, 12.0f, 14.0f, 16.0f}) {
+    SCOPED_TRACE(behind);
+    PlayerAt(goal - engine::Vector3(0, 0, behind));
+    session.RunSeconds(0.5);
+    ASSERT_TRUE(guide.markerShown());
+    const engine::Camera& camera = *engine::Camera::main();
+    const engine::Vector3 at = guide.marker->position();
+    engine::Vector3 across = camera.transform().right();
+    across.y = 0;
+    across = engine::math::Normalized(across) * (size.x / 2);
+    const engine::Vector3 up(0, size.y / 2, 0);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const engine::Vector3& corner : {at - across - up, at - across + up, at + across - up, at + across + up}) {
+      const engine::Vector3 screen = camera.WorldToScreenPoint(corner);
+      minX = std::min(minX, screen.x);
+      maxX = std::max(maxX, screen.x);
+      minY = std::min(minY, screen.y);
+      maxY = std::max(maxY, screen.y);
+    }
+    const std::vector<engine::Rect> keepOut = engine::LabelKeepOut::ActiveRects();
+    ASSERT_FALSE(keepOut.empty());
+    for (const engine::Rect& area : keepOut)
+      EXPECT_FALSE(minX < area.xMax() - 0.5f && area.xMin() < maxX - 0.5f && minY < area.yMax() - 0.5f &&
+                   area.yMin() < maxY - 0.5f)
+          << "marker " << minX << ".." << maxX << " x " << minY << ".." << maxY << " under " << area.xMin()
+          << ".." << area.xMax() << " x " << area.yMin() << ".." << area.yMax();
+    EXPECT_LE(maxY, static_cast<float>(camera.pixelHeight()) + 0.5f) << "kept on the screen";
+    EXPECT_NEAR(at.x, goal.x, 0.01f) << "moved straight down the screen";
+    if (std::abs(at.z - goal.z) > 0.01f) ++moved;
+  }
+  EXPECT_GT(moved, 0) << "no goal was far enough up the screen to reach the top bar";
 }
 
 TEST_F(GuidanceSceneTest, BoardWithNothingToPayNamesWhatItNeeds) {
