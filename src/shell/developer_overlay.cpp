@@ -2,9 +2,11 @@
 
 #include "platform/log/log.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 #include "resources/inventory_manager.h"
 #include "shell/hidden_command.h"
 #include "shell/main.h"
+#include "world/stage_view.h"
 #include "world/world_manager.h"
 
 VILLAGE_COMPONENT(DeveloperOverlay, fields) {
@@ -44,7 +46,7 @@ void DeveloperOverlay::Run(DeveloperAction action) {
           inventory->CropHarvestLargeCallback(kind, resourcesPerPress);
       return;
     case DeveloperAction::LevelUp:
-      if (WorldManager* world = WorldManager::Instance.get()) world->LevelUp();
+      if (WorldManager* world = WorldManager::Instance.get()) LevelUp(*world);
       return;
     case DeveloperAction::CompleteLevel:
       if (Main* loop = main.get()) loop->LevelComplete();
@@ -56,4 +58,15 @@ void DeveloperOverlay::Run(DeveloperAction action) {
       if (isOpen()) Toggle();
       return;
   }
+}
+
+void DeveloperOverlay::LevelUp(WorldManager& world) {
+  const int rows = world.GetExpListCount();
+  if (rows > 0 && world.GetLevel() >= rows - 1) {
+    engine::Log::Info("developer overlay: already at the last level");
+    return;
+  }
+  world.LevelUp();
+  // The level badge and gauge otherwise follow only a gauge run.
+  if (StageView* stage = gameObject().scene().FindObjectOfType<StageView>()) stage->Refresh();
 }

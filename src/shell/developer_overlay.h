@@ -6,6 +6,7 @@
 #include "platform/scene/game_object.h"
 
 class Main;
+class WorldManager;
 namespace Tovax {
 class HiddenCommand;
 }
@@ -30,4 +31,7 @@ class DeveloperOverlay : public engine::Component {
   void Toggle();
   void Run(DeveloperAction action);
   bool isOpen() const { return panel && panel->activeSelf(); }
+
+ private:
+  void LevelUp(WorldManager& world);
 };

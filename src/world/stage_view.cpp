@@ -61,6 +61,10 @@ void StageView::Init() {
   if (levelText) levelText->SetText(std::to_string(currentLevel));
 }
 
+void StageView::Refresh() {
+  if (WorldManager::Instance) Init();
+}
+
 engine::Tween StageView::GuageAnimation(float endValue, float seconds) {
   engine::Ref<engine::Slider> slider = sliderExp;
   return engine::Tweens::To<float>([slider] { return slider ? slider->value() : 0.0f; },

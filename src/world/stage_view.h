@@ -34,6 +34,9 @@ class StageView : public engine::Component {
 
   void Start() override;
   void AddExpGauge(int addExp, bool isCompleted);
+  // Shows the level, experience and gauge as they are now, for a level raised outside the gauge's
+  // own run (the developer overlay's level-up).
+  void Refresh();
 
   int GetCurrentLevel() const { return currentLevel; }
   int GetCurrentExp() const { return currentExp; }

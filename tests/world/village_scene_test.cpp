@@ -4,6 +4,7 @@
 
 #include "analytics/adjust_events.h"
 #include "platform/ui/slider.h"
+#include "shell/developer_overlay.h"
 #include "world/area_walls.h"
 #include "world/stage_view.h"
 #include "world/village_session.h"
@@ -149,6 +150,27 @@ TEST_F(VillageSceneTest, ADestroyedHouseLevelsUpAndOpensTheNextArea) {
   EXPECT_FALSE(house.houseObject->gameObject().activeSelf());
   EXPECT_EQ(session.WorldJson()["houseHp"][0], 0);
   EXPECT_EQ(session.manager().meshBakeCount(), 2);
+}
+
+TEST_F(VillageSceneTest, TheDeveloperLevelUpShowsTheNewLevelOnTheBadgeAndStopsAtTheLast) {
+  auto* overlay = session.engine().scene().FindObjectOfType<DeveloperOverlay>(true);
+  auto* view = session.engine().scene().FindObjectOfType<StageView>();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(view, nullptr);
+  WorldManager& manager = session.manager();
+  const int last = manager.GetExpListCount() - 1;
+  ASSERT_GT(last, 2);
+  while (manager.GetLevel() < last) {
+    const int before = manager.GetLevel();
+    overlay->Run(DeveloperAction::LevelUp);
+    session.RunFrames(1);
+    ASSERT_EQ(manager.GetLevel(), before + 1);
+    EXPECT_EQ(view->levelText->text, std::to_string(before + 1));
+    EXPECT_EQ(view->textExp->text, "0/" + std::to_string(manager.GetCurrentLevelMaxExpSO()));
+  }
+  overlay->Run(DeveloperAction::LevelUp);
+  EXPECT_EQ(manager.GetLevel(), last) << "never past the table";
+  EXPECT_EQ(view->levelText->text, std::to_string(last));
 }
 
 TEST_F(VillageSceneTest, TheRebuildIsPaidStepByStepAndSurvivesARestart) {
