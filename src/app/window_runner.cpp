@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <future>
+#include <memory>
 
 #include "app/session.h"
 #include "app/stop_signal.h"
+#include "backend/audio/background_audio_output.h"
 #include "backend/audio/sdl_audio_device.h"
 #include "backend/device/sdl_rumble_device.h"
 #include "backend/render/render_system.h"
@@ -44,8 +48,9 @@ int TakeScreenshot(Session& session, backend::GameWindow& window, const std::str
   return 0;
 }
 
-// Real-clock frames until the window closes, paced to the target frame rate.
-void PlayInWindow(Session& session, backend::GameWindow& window) {
+// Real-clock frames until the window closes, paced to the target frame rate; `afterFrame` runs after each
+// shown frame.
+void PlayInWindow(Session& session, backend::GameWindow& window, const std::function<void()>& afterFrame) {
   int limit = session.FramesToRun(0, kFixedStep);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previous = SDL_GetPerformanceCounter();
@@ -61,6 +66,7 @@ void PlayInWindow(Session& session, backend::GameWindow& window) {
     }
     ++frame;
     window.Frame(delta);  // draws unless minimised, and shows the picture
+    afterFrame();
     int fps = session.engine().targetFrameRate > 0 ? session.engine().targetFrameRate : 60;
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     double budget = 1.0 / fps;
@@ -68,26 +74,54 @@ void PlayInWindow(Session& session, backend::GameWindow& window) {
   }
 }
 
+// Opens the window while the scene loads on another thread: the GL driver's start is the longest part of
+// the start, and neither touches the other (the window keeps off the engine until it is attached).
+int OpenWindowAndLoad(Session& session, const backend::WindowOptions& windowOptions,
+                      std::unique_ptr<backend::GameWindow>& window) {
+  backend::GameWindow::PresetScreen(windowOptions);
+  std::future<int> loading = std::async(std::launch::async, [&session] {
+    engine::Engine::CurrentScope current(session.engine());
+    return session.Load();
+  });
+  try {
+    window = std::make_unique<backend::GameWindow>(windowOptions);
+  } catch (...) {
+    loading.wait();
+    throw;
+  }
+  if (int code = loading.get()) return code;
+  window->Attach(session.engine());
+  return 0;
+}
+
 }  // namespace
 
 int RunWindowed(const RunOptions& options) {
   Session session(options);
   try {
-    backend::GameWindow window(session.engine(), WindowOptionsFor(options));
-    if (int code = session.Load()) return code;
+    std::unique_ptr<backend::GameWindow> window;
+    if (int code = OpenWindowAndLoad(session, WindowOptionsFor(options), window)) return code;
     if (!options.screenshot.empty()) {
-      int code = TakeScreenshot(session, window, options.screenshot);
+      int code = TakeScreenshot(session, *window, options.screenshot);
       code = std::max(code, session.Stop());
       session.PrintSummary();
       return code;
     }
-    engine::SdlRumbleDevice::Install();  // vibration rumbles a game controller when one is present
-    engine::SdlAudioDevice audio;
+    // Controllers and the sound device are looked for after the first frame is shown; the sound device opens
+    // on a thread of its own.
     auto& audioSystem = session.engine().System<engine::AudioSystem>();
-    if (audio.Open()) audioSystem.SetOutput(audio.mixer());
-    PlayInWindow(session, window);
+    engine::SdlAudioDevice audio;
+    std::unique_ptr<engine::BackgroundAudioOutput> output;
+    PlayInWindow(session, *window, [&] {
+      if (!output) {
+        engine::SdlRumbleDevice::Install();  // vibration rumbles a game controller when one is present
+        output = std::make_unique<engine::BackgroundAudioOutput>(audio);
+      }
+      output->Poll(audioSystem);
+    });
     int code = session.Stop();
     audioSystem.SetOutput(nullptr);
+    output.reset();  // waits for an opening still under way
     audio.Close();
     session.PrintSummary();
     return code;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
+
+#include "backend/audio/background_audio_output.h"
+#include "platform/audio/audio_clock.h"
 
 #include "audio/test_clips.h"
 
@@ -48,6 +53,25 @@ TEST_F(SdlAudioDeviceTest, FailsWithAnErrorWhenNoDriverWorks) {
   SdlAudioDevice device;
   EXPECT_FALSE(device.Open());
   EXPECT_FALSE(device.isOpen());
+}
+
+// The device opens on its own thread; the audio system gets the mixer at a poll after that, and never one
+// from a device that did not open.
+TEST_F(SdlAudioDeviceTest, OpenedInTheBackgroundTheMixerReachesTheAudioSystemAtAPoll) {
+  for (const char* driver : {"dummy", "no_such_driver"}) {
+    ::setenv("SDL_AUDIODRIVER", driver, 1);
+    ManualAudioClock clock;
+    AudioSystem system(clock);
+    SdlAudioDevice device;
+    {
+      BackgroundAudioOutput output(device);
+      while (!output.Poll(system)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_TRUE(output.Poll(system)) << driver;
+    }
+    EXPECT_EQ(device.isOpen(), std::string(driver) == "dummy") << driver;
+    EXPECT_EQ(system.output(), device.mixer()) << driver;
+    system.SetOutput(nullptr);
+  }
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <future>
+
 #include "backend/window/game_window.h"
 #include "backend/window/sdl_input.h"
+#include "backend/render/render_system.h"
 #include "backend/window_fixture.h"
 #include "platform/input/input.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/ui/screen.h"
 
 namespace backend {
@@ -151,6 +155,48 @@ TEST(GameWindowSafeAreaTest, SimulatedInsetsShrinkTheSafeArea) {
     GTEST_SKIP() << error.what();
   }
   EXPECT_EQ(engine::Screen::safeArea(), engine::Rect(0, 30, 540, 960 - 90));
+}
+
+// The game's start: the scene loads on another thread while the window opens without touching the engine,
+// sees the window's screen size while it loads, and is drawn once the window is attached.
+TEST(GameWindowAttachTest, SceneLoadedWhileTheWindowOpensIsDrawnOnceAttached) {
+  if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::Engine engine;
+  WindowOptions options;
+  options.hidden = true;
+  options.vsync = false;
+  options.width = 360;
+  options.height = 640;
+  options.safeAreaTop = 40;
+  engine::Screen::SetResolution(1, 1);
+  GameWindow::PresetScreen(options);
+  EXPECT_EQ(engine::Screen::width(), 360);
+  EXPECT_EQ(engine::Screen::height(), 640);
+  EXPECT_EQ(engine::Screen::safeArea(), engine::Rect(0, 0, 360, 600));
+
+  std::future<size_t> loading = std::async(std::launch::async, [&engine]() -> size_t {
+    if (engine::Engine::CurrentOrNull()) return 0;  // a new thread has no engine of its own
+    engine::Engine::CurrentScope current(engine);
+    if (&engine::Engine::Current() != &engine) return 0;
+    engine::SceneLoader::LoadScene(engine, std::string(VILLAGE_FIXTURES_DIR) + "/render/golden_scene.json");
+    return engine.scene().roots().size();
+  });
+  std::unique_ptr<GameWindow> window;
+  try {
+    window = std::make_unique<GameWindow>(options);
+  } catch (const WindowError& error) {
+    loading.wait();
+    GTEST_SKIP() << error.what();
+  }
+  EXPECT_EQ(engine.FindSystem<RenderSystem>(), nullptr) << "an unattached window keeps off the engine";
+  ASSERT_GT(loading.get(), 0u);
+
+  window->Attach(engine);
+  EXPECT_THROW(window->Attach(engine), std::logic_error);
+  EXPECT_EQ(engine::Screen::width(), window->pixelWidth());
+  window->RunFixedFrames(1);
+  EXPECT_GT(window->stats().drawCalls, 0);
+  EXPECT_GT(window->stats().meshInstances, 0u);
 }
 
 }  // namespace

@@ -40,8 +40,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options)
-    : engine_(engine), sdl_(std::make_unique<SdlState>()) {
+GameWindow::GameWindow(const WindowOptions& options) : sdl_(std::make_unique<SdlState>()) {
   safeAreaTop_ = std::max(0, options.safeAreaTop);
   safeAreaBottom_ = std::max(0, options.safeAreaBottom);
   hidden_ = options.hidden;
@@ -55,16 +54,32 @@ GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options)
   builder_ = std::make_unique<FrameBuilder>(FontAtlas::Default());
   engine::TraceSpan setup("renderer setup", "render");
   renderer_ = std::make_unique<GlRenderer>(FontAtlas::Default(), es_);
-  UpdateSizes();
-  RenderSystem& system = engine_.System<RenderSystem>();
-  system.Attach(engine_, renderer_.get(), builder_.get());
-  system.SetDrawing(true);
+  QuerySizes();
   engine::Log::Info("window " + std::to_string(pixelWidth_) + "x" + std::to_string(pixelHeight_) + ", " +
                     contextDescription());
 }
 
+GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options) : GameWindow(options) {
+  Attach(engine);
+}
+
+void GameWindow::Attach(engine::Engine& engine) {
+  if (engine_) throw std::logic_error("the window already draws an engine");
+  engine_ = &engine;
+  UpdateSizes();
+  RenderSystem& system = engine.System<RenderSystem>();
+  system.Attach(engine, renderer_.get(), builder_.get());
+  system.SetDrawing(true);
+  if (paused_) engine.SetApplicationPaused(true);
+}
+
+void GameWindow::PresetScreen(const WindowOptions& options) {
+  ApplyScreen(options.width, options.height, std::max(0, options.safeAreaTop), std::max(0, options.safeAreaBottom));
+}
+
 GameWindow::~GameWindow() {
-  if (auto* system = engine_.FindSystem<RenderSystem>()) system->Detach();
+  if (engine_)
+    if (auto* system = engine_->FindSystem<RenderSystem>()) system->Detach();
   renderer_.reset();
   if (sdl_->context) SDL_GL_DeleteContext(sdl_->context);
   if (sdl_->window) SDL_DestroyWindow(sdl_->window);
@@ -122,7 +137,7 @@ const RenderStats& GameWindow::stats() const {
   return renderer_->stats();
 }
 
-void GameWindow::UpdateSizes() {
+void GameWindow::QuerySizes() {
   int windowWidth = 0, windowHeight = 0;
   SDL_GetWindowSize(sdl_->window, &windowWidth, &windowHeight);
   SDL_GL_GetDrawableSize(sdl_->window, &pixelWidth_, &pixelHeight_);
@@ -131,19 +146,26 @@ void GameWindow::UpdateSizes() {
     pixelHeight_ = windowHeight;
   }
   sdl_->input.SetSizes(windowWidth, windowHeight, pixelWidth_, pixelHeight_);
-  engine::Screen::SetResolution(pixelWidth_, pixelHeight_);
-  if (safeAreaTop_ > 0 || safeAreaBottom_ > 0)
-    engine::Screen::SetSafeArea(
-        engine::Rect(0, float(safeAreaBottom_), float(pixelWidth_),
-                     float(std::max(0, pixelHeight_ - safeAreaTop_ - safeAreaBottom_))));
-  engine_.System<RenderSystem>().SetDrawableSize(pixelWidth_, pixelHeight_);
+}
+
+void GameWindow::ApplyScreen(int width, int height, int safeAreaTop, int safeAreaBottom) {
+  engine::Screen::SetResolution(width, height);
+  if (safeAreaTop > 0 || safeAreaBottom > 0)
+    engine::Screen::SetSafeArea(engine::Rect(0, float(safeAreaBottom), float(width),
+                                             float(std::max(0, height - safeAreaTop - safeAreaBottom))));
+}
+
+void GameWindow::UpdateSizes() {
+  QuerySizes();
+  ApplyScreen(pixelWidth_, pixelHeight_, safeAreaTop_, safeAreaBottom_);
+  engine_->System<RenderSystem>().SetDrawableSize(pixelWidth_, pixelHeight_);
 }
 
 void GameWindow::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   if (paused) engine::Input::FeedReleaseAll();
-  engine_.SetApplicationPaused(paused);
+  if (engine_) engine_->SetApplicationPaused(paused);
 }
 
 void GameWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -167,7 +189,7 @@ void GameWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
-      UpdateSizes();
+      if (engine_) UpdateSizes();
       break;
     case SDL_WINDOWEVENT_CLOSE:
       closing_ = true;
@@ -201,9 +223,9 @@ void GameWindow::Present() {
 }
 
 void GameWindow::Frame(float delta) {
-  RenderSystem& system = engine_.System<RenderSystem>();
+  RenderSystem& system = engine_->System<RenderSystem>();
   system.SetDrawing(!minimised_);
-  engine_.Frame(delta);
+  engine_->Frame(delta);
   if (!minimised_) Present();
 }
 
@@ -226,7 +248,7 @@ int GameWindow::Run(double maxSeconds) {
   uint64_t start = SDL_GetPerformanceCounter();
   uint64_t previous = start;
   int frames = 0;
-  while (PumpEvents() && !engine_.quitRequested && !engine::Application::quitRequested()) {
+  while (PumpEvents() && !engine_->quitRequested && !engine::Application::quitRequested()) {
     uint64_t now = SDL_GetPerformanceCounter();
     float delta = float(double(now - previous) / frequency);
     previous = now;
@@ -240,16 +262,16 @@ int GameWindow::Run(double maxSeconds) {
 }
 
 void GameWindow::RunFixedFrames(int frames, float step) {
-  RenderSystem& system = engine_.System<RenderSystem>();
+  RenderSystem& system = engine_->System<RenderSystem>();
   PumpEvents();
   system.SetDrawing(false);
-  if (frames > 1) engine_.RunFrames(frames - 1, step);
+  if (frames > 1) engine_->RunFrames(frames - 1, step);
   system.SetDrawing(true);
-  if (frames > 0) engine_.RunFrames(1, step);
+  if (frames > 0) engine_->RunFrames(1, step);
 }
 
 void GameWindow::Draw() {
-  engine_.System<RenderSystem>().Draw();
+  engine_->System<RenderSystem>().Draw();
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path) {

@@ -10,6 +10,14 @@
 //   engine::SceneLoader::LoadScene(engine, file);
 //   window.Run();                                      // real clock until closed
 //
+// To load the scene while the window and its GL context open (the driver's start takes longest), open the
+// window without an engine and attach it once the scene is in; PresetScreen first gives the loading scene
+// the screen size the window will have:
+//
+//   backend::GameWindow::PresetScreen(options);
+//   (load the scene on another thread)   backend::GameWindow window(options);
+//   window.Attach(engine);
+//
 // Screenshots: open with `hidden` (works under SDL_VIDEODRIVER=offscreen or Xvfb), then
 //   window.RunFixedFrames(frames);  window.SaveScreenshot("out.png");
 #include <memory>
@@ -50,8 +58,16 @@ bool ParseSize(const std::string& text, int& width, int& height);
 
 class GameWindow {
  public:
+  // Opens the window and draws `engine`.
   GameWindow(engine::Engine& engine, const WindowOptions& options);
+  // Opens the window without an engine: nothing of any engine is touched until Attach.
+  explicit GameWindow(const WindowOptions& options);
   ~GameWindow();
+  // Starts drawing `engine` (once): sets the screen size from the window and adds the render system.
+  void Attach(engine::Engine& engine);
+  // Sets the screen's size and safe area to those a window opened with `options` gets where the
+  // drawable is the window's size (Attach sets the real ones).
+  static void PresetScreen(const WindowOptions& options);
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
@@ -82,12 +98,14 @@ class GameWindow {
 
  private:
   void CreateWindowAndContext(const WindowOptions& options);
+  void QuerySizes();
+  static void ApplyScreen(int width, int height, int safeAreaTop, int safeAreaBottom);
   void UpdateSizes();
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void SetPaused(bool paused);
   void PaceFrame(uint64_t frameStart);
 
-  engine::Engine& engine_;
+  engine::Engine* engine_ = nullptr;
   struct SdlState;
   std::unique_ptr<SdlState> sdl_;
   std::unique_ptr<GlRenderer> renderer_;

@@ -42,6 +42,10 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return current; }
 
+Engine::CurrentScope::CurrentScope(Engine& engine) : saved_(current) { current = &engine; }
+
+Engine::CurrentScope::~CurrentScope() { current = saved_; }
+
 namespace {
 std::string ReadableTypeName(const std::type_info& type) {
   int status = 0;

@@ -30,6 +30,18 @@ class Engine {
   // The engine of this thread's game (the most recently created one that still lives).
   static Engine& Current();
   static Engine* CurrentOrNull();
+  // Makes `engine` this thread's current one while it lives (a scene loaded on another thread than the
+  // one that made the engine; only one thread may use an engine at a time).
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine& engine);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* saved_;
+  };
 
   Scene& scene() { return scene_; }
   // Templates loaded from packaged resources live here; they never run.
