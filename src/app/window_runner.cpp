@@ -17,6 +17,7 @@
 #include "backend/window/game_window.h"
 #include "platform/audio/audio_system.h"
 #include "platform/loop/time.h"
+#include "platform/storage/data_folder.h"
 
 namespace app {
 namespace {
@@ -30,6 +31,7 @@ backend::WindowOptions WindowOptionsFor(const RunOptions& options) {
   windowOptions.hidden = !options.screenshot.empty();
   windowOptions.safeAreaTop = options.safeAreaTop;
   windowOptions.safeAreaBottom = options.safeAreaBottom;
+  windowOptions.programCacheFile = engine::DataFolder::Path() + "/gl_program_cache.bin";
   return windowOptions;
 }
 

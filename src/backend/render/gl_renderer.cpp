@@ -30,15 +30,16 @@ void SetVector3(GLint location, const engine::Vector3& v) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(const FontAtlas& font, bool es)
+GlRenderer::GlRenderer(const FontAtlas& font, bool es, const std::string& programCacheFile)
     : font_(font),
+      programCache_(programCacheFile.empty() ? nullptr : std::make_unique<ProgramBinaryCache>(programCacheFile)),
       textures_(font),
-      mesh_("mesh", shaders::kMeshVertex, shaders::kMeshFragment, es),
-      shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment, es),
-      sprite_("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, es),
-      particle_("particle", shaders::kParticleVertex, shaders::kParticleFragment, es),
-      text_("text", shaders::kTextVertex, shaders::kTextFragment, es),
-      ui_("ui", shaders::kUiVertex, shaders::kUiFragment, es) {
+      mesh_("mesh", shaders::kMeshVertex, shaders::kMeshFragment, es, programCache_.get()),
+      shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment, es, programCache_.get()),
+      sprite_("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, es, programCache_.get()),
+      particle_("particle", shaders::kParticleVertex, shaders::kParticleFragment, es, programCache_.get()),
+      text_("text", shaders::kTextVertex, shaders::kTextFragment, es, programCache_.get()),
+      ui_("ui", shaders::kUiVertex, shaders::kUiFragment, es, programCache_.get()) {
   // Every program is made: the driver may free its compiler (several megabytes of built-in functions).
   glReleaseShaderCompiler();
   glGenBuffers(1, &instanceBuffer_);
@@ -94,6 +95,11 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(5, buffers);
   GLuint arrays[] = {quadVao_, particleVao_, textVao_, uiVao_};
   glDeleteVertexArrays(4, arrays);
+}
+
+void GlRenderer::SaveProgramCache() {
+  if (programCache_) programCache_->Save();
+  programCache_.reset();
 }
 
 void GlRenderer::CreateMeshes() {

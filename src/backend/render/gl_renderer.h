@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "backend/render/draw_list.h"
+#include "backend/render/program_binary_cache.h"
 #include "backend/render/shader_program.h"
 #include "backend/render/texture_cache.h"
 
@@ -24,8 +25,9 @@ struct RenderStats {
 
 class GlRenderer {
  public:
-  // `es`: the context is OpenGL ES (GLSL ES 3.00), else desktop GL 3.3 core.
-  GlRenderer(const FontAtlas& font, bool es);
+  // `es`: the context is OpenGL ES (GLSL ES 3.00), else desktop GL 3.3 core. `programCacheFile`: where the
+  // linked programs are kept between runs ("" for nowhere).
+  GlRenderer(const FontAtlas& font, bool es, const std::string& programCacheFile = "");
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -33,6 +35,8 @@ class GlRenderer {
   // Draws into the current framebuffer of `width` × `height` pixels.
   void Render(const DrawList& list, int width, int height);
   const RenderStats& stats() const { return stats_; }
+  // Writes the programs compiled this run to the cache file (when any were), once.
+  void SaveProgramCache();
 
  private:
   struct MeshBuffers {
@@ -49,6 +53,7 @@ class GlRenderer {
   void UploadInstances(const std::vector<MeshInstance>& instances);
 
   const FontAtlas& font_;
+  std::unique_ptr<ProgramBinaryCache> programCache_;  // until saved
   TextureCache textures_;
   ShaderProgram mesh_, shadow_, sprite_, particle_, text_, ui_;
   std::array<MeshBuffers, size_t(MeshShape::Count)> meshes_{};

@@ -3,15 +3,18 @@
 #include <stdexcept>
 #include <utility>
 
+#include "backend/render/program_binary_cache.h"
 #include "platform/trace/trace.h"
 
 namespace backend {
 namespace {
 
+std::string Header(bool es) {
+  return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
 GLuint Compile(const std::string& name, GLenum stage, const std::string& source, bool es) {
-  std::string header =
-      es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-  std::string full = header + source;
+  std::string full = Header(es) + source;
   const char* text = full.c_str();
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &text, nullptr);
@@ -31,11 +34,29 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source,
 }  // namespace
 
 ShaderProgram::ShaderProgram(const std::string& name, const std::string& vertex, const std::string& fragment,
-                             bool es) {
+                             bool es, ProgramBinaryCache* cache) {
   engine::TraceSpan span("shader", name, "render");
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, es);
-  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment, es);
+  uint64_t hash = cache ? ProgramBinaryCache::HashSources({Header(es), vertex, fragment}) : 0;
+  if (cache) {
+    GLuint kept = glCreateProgram();
+    if (cache->Restore(name, hash, kept)) {
+      program_ = kept;
+      return;
+    }
+    glDeleteProgram(kept);
+  }
   program_ = glCreateProgram();
+  GLuint vs = 0, fs = 0;
+  try {
+    vs = Compile(name, GL_VERTEX_SHADER, vertex, es);
+    fs = Compile(name, GL_FRAGMENT_SHADER, fragment, es);
+  } catch (...) {
+    if (vs) glDeleteShader(vs);
+    glDeleteProgram(program_);
+    program_ = 0;
+    throw;
+  }
+  if (cache && cache->usable()) glProgramParameteri(program_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
   glLinkProgram(program_);
@@ -50,6 +71,7 @@ ShaderProgram::ShaderProgram(const std::string& name, const std::string& vertex,
     program_ = 0;
     throw std::runtime_error("shader \"" + name + "\" (link): " + log);
   }
+  if (cache) cache->Store(name, hash, program_);
 }
 
 ShaderProgram::~ShaderProgram() {

@@ -7,11 +7,15 @@
 
 namespace backend {
 
+class ProgramBinaryCache;
+
 class ShaderProgram {
  public:
   ShaderProgram() = default;
-  // Throws std::runtime_error with the compiler's log, naming `name`.
-  ShaderProgram(const std::string& name, const std::string& vertex, const std::string& fragment, bool es);
+  // Throws std::runtime_error with the compiler's log, naming `name`. With a cache, a binary kept from an
+  // earlier run of the same sources is used instead of compiling, and a compiled program is kept.
+  ShaderProgram(const std::string& name, const std::string& vertex, const std::string& fragment, bool es,
+                ProgramBinaryCache* cache = nullptr);
   ~ShaderProgram();
   ShaderProgram(ShaderProgram&& other) noexcept;
   ShaderProgram& operator=(ShaderProgram&& other) noexcept;

@@ -53,7 +53,7 @@ GameWindow::GameWindow(const WindowOptions& options) : sdl_(std::make_unique<Sdl
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   builder_ = std::make_unique<FrameBuilder>(FontAtlas::Default());
   engine::TraceSpan setup("renderer setup", "render");
-  renderer_ = std::make_unique<GlRenderer>(FontAtlas::Default(), es_);
+  renderer_ = std::make_unique<GlRenderer>(FontAtlas::Default(), es_, options.programCacheFile);
   QuerySizes();
   engine::Log::Info("window " + std::to_string(pixelWidth_) + "x" + std::to_string(pixelHeight_) + ", " +
                     contextDescription());
@@ -218,8 +218,12 @@ bool GameWindow::PumpEvents() {
 }
 
 void GameWindow::Present() {
-  engine::TraceSpan span("present", "render");
-  if (!hidden_) SDL_GL_SwapWindow(sdl_->window);
+  {
+    engine::TraceSpan span("present", "render");
+    if (!hidden_) SDL_GL_SwapWindow(sdl_->window);
+  }
+  if (!shownOnce_) renderer_->SaveProgramCache();  // after the first picture, not before it
+  shownOnce_ = true;
 }
 
 void GameWindow::Frame(float delta) {

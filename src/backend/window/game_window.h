@@ -51,6 +51,9 @@ struct WindowOptions {
   // safe area leaves them out.
   int safeAreaTop = 0;
   int safeAreaBottom = 0;
+  // Where the linked GL programs are kept between runs ("" for nowhere); written after the first frame
+  // is shown.
+  std::string programCacheFile;
 };
 
 // "540x960" → 540, 960. False for anything else (sizes must be 1 to 16384).
@@ -117,6 +120,7 @@ class GameWindow {
   bool paused_ = false;
   bool minimised_ = false;
   bool closing_ = false;
+  bool shownOnce_ = false;
 };
 
 }  // namespace backend
