@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/field_checks.h"
+#include "platform/scene/instance_list.h"
 #include "platform/scene/registry.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/ui/screen.h"
@@ -37,6 +38,12 @@ constexpr float kBelowTarget = 28;  // pixels at 960 high
 float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
   a.y = b.y = 0;
   return engine::math::Distance(a, b);
+}
+
+// The circles and boards are looked for among every instance (a walk of the whole scene each frame
+// would cost as much as the village is big): those of the running scene only, as a scene walk finds.
+bool InScene(const engine::Component& component, const engine::Scene& scene) {
+  return &component.gameObject().scene() == &scene && !component.destroyRequested();
 }
 
 }  // namespace
@@ -163,9 +170,10 @@ bool FirstMinuteHand::ShowAt(const engine::Vector3& world, double t) {
 engine::Transform* FirstMinuteHand::CircleTarget(const engine::Vector3& player) const {
   engine::Transform* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (FillCircleTask* task : engine::Engine::Current().scene().FindObjectsOfType<FillCircleTask>()) {
+  const engine::Scene& scene = engine::Engine::Current().scene();
+  for (FillCircleTask* task : engine::InstanceList<FillCircleTask>::All()) {
     engine::SpriteRenderer* circle = task->taskCircle.get();
-    if (task->isComplete || !task->isActiveAndEnabled() || !circle ||
+    if (!InScene(*task, scene) || task->isComplete || !task->isActiveAndEnabled() || !circle ||
         !circle->gameObject().activeInHierarchy())
       continue;
     const float distance = FlatDistance(player, circle->transform().position());
@@ -182,9 +190,10 @@ engine::Transform* FirstMinuteHand::BoardTarget(const engine::Vector3& player) c
   if (!inventory) return nullptr;
   engine::Transform* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (Chunk* chunk : engine::Engine::Current().scene().FindObjectsOfType<Chunk>()) {
+  const engine::Scene& scene = engine::Engine::Current().scene();
+  for (Chunk* chunk : engine::InstanceList<Chunk>::All()) {
     engine::GameObject* board = chunk->lockedElements.get();
-    if (chunk->IsUnlocked() || !board || !board->activeInHierarchy() ||
+    if (!InScene(*chunk, scene) || !chunk->gameObject().activeInHierarchy() || chunk->IsUnlocked() || !board || !board->activeInHierarchy() ||
         inventory->GetResourcesAmount(chunk->cropType) <= 0)
       continue;
     const float distance = FlatDistance(player, board->transform().position());

@@ -5,6 +5,7 @@
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/instance_list.h"
 #include "village/reaction.h"
 
 class FillCircleTask : public engine::Component {
@@ -37,4 +38,7 @@ class FillCircleTask : public engine::Component {
   void ShowCompleted();
   virtual engine::Routine Respown() = 0;
   void Reopen();
+
+ private:
+  engine::InstanceList<FillCircleTask>::Entry listed_{this};
 };

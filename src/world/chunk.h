@@ -10,6 +10,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/instance_list.h"
 #include "resources/crop_type.h"
 
 class Chunk : public engine::Component {
@@ -49,6 +50,7 @@ class Chunk : public engine::Component {
   std::int32_t currentPrice = 0;
   bool unlocked = false;
   engine::Ref<engine::GameObject> resources;
+  engine::InstanceList<Chunk>::Entry listed_{this};
 };
 
 // Referenced by the coin view only; no fields and no behaviour.
