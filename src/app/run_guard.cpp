@@ -1,6 +1,7 @@
 #include "app/run_guard.h"
 
 #include "app/run_log.h"
+#include "platform/nav/nav_bake_cache.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/stale_temporaries.h"
 
@@ -15,10 +16,12 @@ bool RunGuard::Open(std::string& error) {
   engine::StaleTemporaries::Remove(folder);
   saver_ = std::make_unique<engine::BackgroundFileSaver>();
   engine::FileSaver::SetDefault(saver_.get());
+  engine::NavBakeCache::SetFolders(folder + "/navcache");
   return true;
 }
 
 RunGuard::~RunGuard() {
+  engine::NavBakeCache::SetFolders("");
   if (saver_) {
     saver_->Flush();
     engine::FileSaver::SetDefault(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // What a game run holds while it plays: the lock on its data folder (one game per folder), the run's
-// log, and the background saver that keeps file writes off the frame. Opening also removes temporary
+// log, the background saver that keeps file writes off the frame, and the folder of kept navigation
+// bakes (<data folder>/navcache) so that a bake seen before costs no frame. Opening also removes temporary
 // files that dead processes left mid-write. Reading commands (`events`) take none of this: the
 // outbox is a SQLite database, whose own locking lets them read beside a running game.
 #include <memory>

@@ -52,13 +52,15 @@ void WorldManager::Start() {
   LoadWorld();
   InitializeHouse();
   InitializeStage();
-  BakeMeshSurface();
   Initialize();
   InitializeCraft();
   GridInitialize();
   UpdateChunkWalls();
   UpdateGridRenderers();
   DispalyChunk();
+  // Once walls, locked areas and chunks are as the level has them: the clouds of locked areas are
+  // cut from the first mesh and hidden walls are not.
+  BakeMeshSurface();
   InvokeRepeating("TrySaveGame", 1, 1, [this] { TrySaveGame(); });
   InvokeRepeating("ReleaseMemory", 1, 25, [this] { ReleaseMemory(); });
 }

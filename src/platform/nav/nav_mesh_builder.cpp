@@ -1,11 +1,15 @@
 #include "platform/nav/nav_mesh_builder.h"
 
 #include <DetourNavMesh.h>
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,7 +61,7 @@ class Bake {
  public:
   Bake(const NavBuildInput& input, const NavBuildSettings& settings) : input_(input), settings_(settings) {}
 
-  std::unique_ptr<NavMesh> Run() {
+  std::string Run() {
     Configure();
     Heightfield solid = Rasterize();
     rcFilterLowHangingWalkableObstacles(&context_, config_.walkableClimb, *solid);
@@ -84,7 +88,7 @@ class Bake {
     Require(detail && rcBuildPolyMeshDetail(&context_, *polygons, *compact, config_.detailSampleDist,
                                             config_.detailSampleMaxError, *detail),
             "building the detail mesh");
-    if (polygons->npolys == 0) return nullptr;
+    if (polygons->npolys == 0) return {};
     return Pack(*polygons, *detail);
   }
 
@@ -209,7 +213,7 @@ class Bake {
     }
   }
 
-  std::unique_ptr<NavMesh> Pack(rcPolyMesh& polygons, const rcPolyMeshDetail& detail) {
+  std::string Pack(rcPolyMesh& polygons, const rcPolyMeshDetail& detail) {
     std::vector<unsigned short> flags(polygons.npolys);
     for (int i = 0; i < polygons.npolys; ++i) {
       int area = polygons.areas[i] - 1;  // back from Recast ids to our areas
@@ -241,13 +245,9 @@ class Bake {
     unsigned char* data = nullptr;
     int size = 0;
     Require(dtCreateNavMeshData(&params, &data, &size), "packing the Detour tile");
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-      dtFree(data);
-      dtFreeNavMesh(mesh);
-      throw NavBuildError("navigation bake failed while loading the Detour tile");
-    }
-    return std::make_unique<NavMesh>(mesh);
+    std::string tile(reinterpret_cast<const char*>(data), static_cast<size_t>(size));
+    dtFree(data);
+    return tile;
   }
 
   const NavBuildInput& input_;
@@ -258,9 +258,55 @@ class Bake {
 
 }  // namespace
 
-std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildInput& input, const NavBuildSettings& settings) {
-  if (!input.HasWalkableTriangles()) return nullptr;
+std::string NavMeshBuilder::BakeTile(const NavBuildInput& input, const NavBuildSettings& settings) {
+  if (!input.HasWalkableTriangles()) return {};
   return Bake(input, settings).Run();
+}
+
+namespace {
+
+// Detour trusts a tile's counts: a tile read back from a file must be exactly as long as they say.
+bool TileIsWhole(std::string_view tile) {
+  if (tile.size() < sizeof(dtMeshHeader)) return false;
+  dtMeshHeader h;
+  std::memcpy(&h, tile.data(), sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+  for (int count : {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                    h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
+    if (count < 0 || count > (1 << 24)) return false;
+  const long long size = dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(sizeof(float) * 3 * h.vertCount) +
+                         dtAlign4(sizeof(dtPoly) * h.polyCount) + dtAlign4(sizeof(dtLink) * h.maxLinkCount) +
+                         dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) +
+                         dtAlign4(sizeof(float) * 3 * h.detailVertCount) + dtAlign4(4 * h.detailTriCount) +
+                         dtAlign4(sizeof(dtBVNode) * h.bvNodeCount) +
+                         dtAlign4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+  return size == static_cast<long long>(tile.size());
+}
+
+}  // namespace
+
+std::unique_ptr<NavMesh> NavMeshBuilder::FromTile(std::string_view tile) {
+  if (tile.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !TileIsWhole(tile))
+    throw NavBuildError("not a whole Detour tile");
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!data || !mesh) {
+    dtFree(data);
+    dtFreeNavMesh(mesh);
+    throw NavBuildError("navigation: out of memory loading the Detour tile");
+  }
+  std::memcpy(data, tile.data(), tile.size());
+  if (dtStatusFailed(mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    dtFreeNavMesh(mesh);
+    throw NavBuildError("navigation bake failed while loading the Detour tile");
+  }
+  return std::make_unique<NavMesh>(mesh);
+}
+
+std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildInput& input, const NavBuildSettings& settings) {
+  std::string tile = BakeTile(input, settings);
+  return tile.empty() ? nullptr : FromTile(tile);
 }
 
 }  // namespace engine

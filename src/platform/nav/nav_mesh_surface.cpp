@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/nav/collider_nav_geometry.h"
+#include "platform/nav/nav_bake_cache.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/navigation_system.h"
@@ -57,6 +58,25 @@ bool NavMeshSurface::SettingsAreValid() const {
   return false;
 }
 
+// A bake kept from the same input is loaded instead of baked again.
+std::unique_ptr<NavMesh> NavMeshSurface::BakeOrLoad(const NavBuildInput& input) const {
+  if (!NavBakeCache::enabled()) return NavMeshBuilder::Build(input, settings());
+  const std::uint64_t key = NavBakeCache::KeyOf(input, settings());
+  if (std::optional<NavBakeCache::Kept> kept = NavBakeCache::Load(key)) {
+    try {
+      return NavMeshBuilder::FromTile(kept->tile);
+    } catch (const NavBuildError& error) {
+      Log::Warning("navigation: ignoring the kept bake " + kept->path + ": refused (" + error.what() +
+                   "); baking instead");
+    }
+  }
+  std::string tile = NavMeshBuilder::BakeTile(input, settings());
+  if (tile.empty()) return nullptr;
+  std::unique_ptr<NavMesh> mesh = NavMeshBuilder::FromTile(tile);
+  NavBakeCache::Store(key, tile);
+  return mesh;
+}
+
 bool NavMeshSurface::BuildNavMesh() {
   TraceSpan span("navigation bake", "bake");
   built_ = true;
@@ -64,7 +84,7 @@ bool NavMeshSurface::BuildNavMesh() {
   NavigationSystem& system = Engine::Current().System<NavigationSystem>();
   std::unique_ptr<NavMesh> mesh;
   try {
-    mesh = NavMeshBuilder::Build(CollectSources(), settings());
+    mesh = BakeOrLoad(CollectSources());
   } catch (const std::exception& error) {
     Log::Error("NavMeshSurface " + gameObject().path() + ": " + error.what() + "; the previous mesh is kept");
     return false;

@@ -11,13 +11,17 @@
 // See collider_nav_geometry.h for the shapes. BuildNavMesh()/Rebuild() bake again at once: ground that
 // has appeared becomes walkable, new obstacles block, and the agents are re-seated on the new mesh. With
 // `buildOnStart` the surface is baked before the first navigation step after it is enabled, unless it
-// was built already. There is one mesh at a time: the surface baked last provides it.
+// was built already. There is one mesh at a time: the surface baked last provides it. A bake of
+// inputs seen before is loaded from the kept bakes (nav_bake_cache.h) when a game run keeps them.
+#include <memory>
+
 #include "platform/nav/nav_build_input.h"
 #include "platform/scene/component.h"
 
 namespace engine {
 
 class NavigationSystem;
+class NavMesh;
 
 class NavMeshSurface : public Component {
  public:
@@ -55,6 +59,7 @@ class NavMeshSurface : public Component {
   bool SettingsAreValid() const;
   bool InScope(const Component& component) const;
   void AppendColliders(NavBuildInput& input) const;
+  std::unique_ptr<NavMesh> BakeOrLoad(const NavBuildInput& input) const;
   NavigationSystem* system_ = nullptr;
   bool built_ = false;
 };

@@ -1,0 +1,57 @@
+// The village's first navigation mesh matches the level it starts at: the clouds over locked areas
+// beside open land are cut from it and the walls between open areas (hidden) are not, both on a
+// fresh start and when a saved game starts at a later level.
+#include <gtest/gtest.h>
+
+#include "platform/nav/nav_mesh.h"
+#include "world/area_walls.h"
+#include "world/village_session.h"
+
+namespace {
+
+// On the mesh near the ground under `point`.
+bool Walkable(engine::Vector3 point) {
+  point.y = 0;
+  engine::NavMeshHit hit;
+  return engine::NavMesh::SamplePosition(point, 0.5f, engine::NavMesh::AllAreas, hit);
+}
+
+// Every locked area whose cloud shows is off the mesh; returns how many there are.
+int ExpectShownCloudsCut(VillageSession& session) {
+  int shown = 0;
+  for (Area* area : session.areas()) {
+    if (area->IsUnlocked() || !area->lockedElements || !area->lockedElements->activeInHierarchy()) continue;
+    ++shown;
+    EXPECT_FALSE(Walkable(area->transform().position())) << area->gameObject().name << "'s cloud is walkable";
+  }
+  return shown;
+}
+
+TEST(VillageNavigationAtStart, AFreshVillageCutsTheCloudsOfTheLockedAreasBesideOpenLand) {
+  VillageSession session;
+  session.Start();
+  ASSERT_EQ(session.manager().GetLevel(), 1);
+  EXPECT_GT(ExpectShownCloudsCut(session), 0);
+}
+
+TEST(VillageNavigationAtStart, ASavedLaterLevelStartsWithItsHiddenWallsOpenAndItsCloudsCut) {
+  VillageSession session;
+  session.Start();
+  while (session.manager().GetLevel() < 3) session.manager().LevelUp();
+  session.Restart();
+  ASSERT_EQ(session.manager().GetLevel(), 3);
+  ExpectShownCloudsCut(session);
+  // The wall between two open neighbours is hidden, and its middle is walkable from the first frame.
+  int hidden = 0;
+  for (Area* area : session.areas()) {
+    if (!area->IsUnlocked() || !area->areaWalls) continue;
+    for (const engine::Ref<engine::GameObject>& wall : {area->areaWalls->rightWall, area->areaWalls->frontWall}) {
+      if (!wall || wall->activeSelf()) continue;
+      ++hidden;
+      EXPECT_TRUE(Walkable(wall->transform().position())) << area->gameObject().name << "/" << wall->name;
+    }
+  }
+  EXPECT_GT(hidden, 0);
+}
+
+}  // namespace
