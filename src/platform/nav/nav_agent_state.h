@@ -10,6 +10,10 @@ struct NavAgentState {
   bool offMeshReported = false;  // warned once for the current mesh
   bool hasDestination = false;
   Vector3 destination{0};  // on the mesh once placed; as requested before a mesh exists
+  // The polygon the destination was found on, for the mesh and area mask it was found with (0: none
+  // known): planning then need not look for it again.
+  unsigned int destinationRef = 0;
+  int destinationMask = 0;
   bool pathPending = false;
   bool hasPath = false;
   NavMeshPathStatus pathStatus = NavMeshPathStatus::PathInvalid;

@@ -97,7 +97,10 @@ void NavigationSystem::SetNavMesh(std::unique_ptr<NavMesh> mesh, const NavMeshSu
   std::unique_ptr<NavMesh> oldMesh = std::move(mesh_);
   mesh_ = std::move(mesh);
   meshOwner_ = mesh_ ? owner : nullptr;
-  for (NavMeshAgent* agent : agents_) agent->state_.offMeshReported = false;
+  for (NavMeshAgent* agent : agents_) {
+    agent->state_.offMeshReported = false;
+    agent->state_.destinationRef = 0;  // polygons of the old mesh
+  }
   SeatAgents(seats);
   oldCrowd.reset();  // before its mesh
 }
@@ -209,6 +212,7 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const Vector3& ta
   if (!mesh_) {
     state.hasDestination = state.pathPending = true;
     state.destination = target;
+    state.destinationRef = 0;
     return true;
   }
   if (state.crowdSlot < 0) return false;
@@ -216,6 +220,8 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const Vector3& ta
   if (!end) return false;
   state.hasDestination = state.pathPending = true;
   state.destination = end.point;
+  state.destinationRef = end.ref;
+  state.destinationMask = agent.areaMask;
   return true;
 }
 
@@ -292,7 +298,13 @@ void NavigationSystem::PlanPaths() {
 
 void NavigationSystem::PlanPath(NavMeshAgent& agent) {
   NavAgentState& state = agent.state_;
-  NavMesh::Location end = mesh_->FindNearest(state.destination, kDestinationReach, agent.areaMask);
+  NavMesh::Location end;
+  if (state.destinationRef != 0 && state.destinationMask == agent.areaMask) {
+    end.ref = state.destinationRef;
+    end.point = state.destination;
+  } else {
+    end = mesh_->FindNearest(state.destination, kDestinationReach, agent.areaMask);
+  }
   const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
   std::vector<dtPolyRef> polygons(NavCrowd::kMaxPathPolygons);
   int count = 0;
@@ -300,6 +312,8 @@ void NavigationSystem::PlanPath(NavMeshAgent& agent) {
   dtQueryFilter filter = FilterFor(agent.areaMask);
   if (end) {
     state.destination = end.point;
+    state.destinationRef = end.ref;
+    state.destinationMask = agent.areaMask;
     status =
         mesh_->query().findPath(crowdAgent.corridor.getFirstPoly(), end.ref, crowdAgent.npos, &end.point.x,
                                 &filter, polygons.data(), &count, NavCrowd::kMaxPathPolygons);
