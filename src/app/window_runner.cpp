@@ -13,6 +13,8 @@
 #include "backend/audio/background_audio_output.h"
 #include "backend/audio/sdl_audio_device.h"
 #include "backend/device/sdl_rumble_device.h"
+#include "backend/render/font_atlas.h"
+#include "backend/render/frame_builder.h"
 #include "backend/render/render_system.h"
 #include "backend/window/game_window.h"
 #include "platform/audio/audio_system.h"
@@ -83,7 +85,9 @@ int OpenWindowAndLoad(Session& session, const backend::WindowOptions& windowOpti
   backend::GameWindow::PresetScreen(windowOptions);
   std::future<int> loading = std::async(std::launch::async, [&session] {
     engine::Engine::CurrentScope current(session.engine());
-    return session.Load();
+    int code = session.Load();
+    if (code == 0) backend::FrameBuilder::PrepareGlyphs(session.engine(), backend::FontAtlas::Default());
+    return code;
   });
   try {
     window = std::make_unique<backend::GameWindow>(windowOptions);

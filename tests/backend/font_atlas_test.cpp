@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/scene/scene_loader.h"
@@ -152,6 +153,43 @@ TEST(FontAtlasTest, WithoutAFallbackJapaneseIsReplaced) {
   FontAtlas atlas(FontPath("DejaVuSans-Bold.ttf"));
   EXPECT_FALSE(atlas.Covers(0x7D4C));
   EXPECT_TRUE(SameBox(atlas.GlyphFor(0x7D4C), atlas.GlyphFor(0xFFFD)));
+}
+
+// Glyphs made ahead on another thread, while the atlas is in use there, end up exactly as those made on
+// first use: same pixels, boxes and advances; past the cap, the rest are made on first use as before.
+TEST(FontAtlasTest, GlyphsPreparedOnAnotherThreadMatchThoseMadeOnFirstUse) {
+  std::string many;
+  for (uint32_t c = 0x4E00; c < 0x4E00 + FontAtlas::kMaxPrepared + 20; ++c) {  // CJK ideographs, past the cap
+    many += char(0xE0 | (c >> 12));
+    many += char(0x80 | ((c >> 6) & 0x3F));
+    many += char(0x80 | (c & 0x3F));
+  }
+  const std::string texts[] = {"Level 3 スピード", "経験値 +5\n0123456789/", many};
+  FontAtlas prepared = SmallAtlas(4096);
+  FontAtlas plain = SmallAtlas(4096);
+  std::thread preparing([&] {
+    for (const std::string& text : texts) prepared.Prepare(text);
+  });
+  std::vector<PlacedGlyph> duringPreparation;
+  prepared.Layout("AB", 0, 0, duringPreparation);  // the atlas goes on being used meanwhile
+  preparing.join();
+  for (const std::string& text : texts) {
+    std::vector<PlacedGlyph> a, b;
+    plain.Layout("AB", 0, 0, b);
+    b.clear();
+    prepared.Layout(text, 0, 0, a);
+    plain.Layout(text, 0, 0, b);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].min, b[i].min) << i;
+      EXPECT_EQ(a[i].max, b[i].max) << i;
+      EXPECT_EQ(a[i].uvMin, b[i].uvMin) << i;
+      EXPECT_EQ(a[i].uvMax, b[i].uvMax) << i;
+    }
+    EXPECT_FLOAT_EQ(prepared.Measure(text), plain.Measure(text));
+  }
+  ASSERT_EQ(prepared.height(), plain.height());
+  EXPECT_TRUE(prepared.pixels() == plain.pixels()) << "the distance fields differ";
 }
 
 }  // namespace

@@ -191,7 +191,6 @@ void FontAtlas::DropOnDemandGlyphs() const {
 }
 
 FontAtlas::Entry& FontAtlas::Add(uint32_t codepoint, bool permanent) const {
-  engine::TraceSpan span("glyph", "render");
   Entry& entry = entries_[codepoint];
   entry.permanent = entry.permanent || permanent;
   const Face* face = FaceFor(codepoint);
@@ -207,10 +206,10 @@ FontAtlas::Entry& FontAtlas::Add(uint32_t codepoint, bool permanent) const {
   entry.glyph = Glyph{};
   entry.glyph.advance = advance * face->scale / kGlyphPixels;
   entry.resident = true;
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* sdf = stbtt_GetGlyphSDF(&face->info, face->scale, glyphIndex, kPadding, kOnEdge,
-                                         kPixelDistanceScale, &w, &h, &xoff, &yoff);
-  if (!sdf) return entry;  // nothing to draw (a space)
+  Rasterised glyph = TakeOrRasterise(codepoint, *face, glyphIndex);
+  if (glyph.sdf.empty()) return entry;  // nothing to draw (a space)
+  const int w = glyph.w, h = glyph.h, xoff = glyph.xoff, yoff = glyph.yoff;
+  const unsigned char* sdf = glyph.sdf.data();
   int x = 0, y = 0;
   bool placed = Place(w, h, x, y);
   while (!placed && height_ < maxHeight_) {
@@ -234,8 +233,48 @@ FontAtlas::Entry& FontAtlas::Add(uint32_t codepoint, bool permanent) const {
     entry.glyph.size = {w / kGlyphPixels, h / kGlyphPixels};
     NoteChange(y, y + h);
   }
-  stbtt_FreeSDF(sdf, nullptr);
   return entry;
+}
+
+FontAtlas::Rasterised FontAtlas::Rasterise(const Face& face, int glyphIndex) const {
+  engine::TraceSpan span("glyph", "render");
+  Rasterised out;
+  unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.scale, glyphIndex, kPadding, kOnEdge, kPixelDistanceScale,
+                                         &out.w, &out.h, &out.xoff, &out.yoff);
+  if (!sdf) return out;
+  out.sdf.assign(sdf, sdf + size_t(out.w) * out.h);
+  stbtt_FreeSDF(sdf, nullptr);
+  return out;
+}
+
+FontAtlas::Rasterised FontAtlas::TakeOrRasterise(uint32_t codepoint, const Face& face, int glyphIndex) const {
+  {
+    std::lock_guard lock(preparedMutex_);
+    auto found = prepared_.find(codepoint);
+    if (found != prepared_.end()) {
+      Rasterised glyph = std::move(found->second);
+      prepared_.erase(found);
+      return glyph;
+    }
+  }
+  return Rasterise(face, glyphIndex);
+}
+
+void FontAtlas::Prepare(const std::string& text) const {
+  engine::TraceSpan span("prepare glyphs", "render");
+  for (uint32_t codepoint : DecodeUtf8(text)) {
+    if (codepoint == '\n') continue;
+    {
+      std::lock_guard lock(preparedMutex_);
+      if (everPrepared_.size() >= kMaxPrepared) return;
+      if (!everPrepared_.insert(codepoint).second) continue;
+    }
+    const Face* face = FaceFor(codepoint);
+    if (!face) continue;
+    Rasterised glyph = Rasterise(*face, stbtt_FindGlyphIndex(&face->info, int(codepoint)));
+    std::lock_guard lock(preparedMutex_);
+    prepared_[codepoint] = std::move(glyph);
+  }
 }
 
 const Glyph& FontAtlas::GlyphFor(uint32_t codepoint) const {

@@ -8,8 +8,10 @@
 // up may change its pixels, so the GPU copy follows revision() and the changed rows.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -65,6 +67,13 @@ class FontAtlas {
   // Width of the widest line in line heights.
   float Measure(const std::string& text) const;
   int LineCount(const std::string& text) const;
+  // Rasterises the glyphs of `text` that no earlier Prepare made, ahead of their first use, where the atlas
+  // takes them from when they are first asked for. The only call that may run on another thread while
+  // the atlas is used (the start draws its first frame sooner when the texts the scene loads with are
+  // made while the window opens).
+  // At most kMaxPrepared glyphs are made ahead in all (those never asked for wait in memory).
+  void Prepare(const std::string& text) const;
+  static constexpr size_t kMaxPrepared = 128;
   // Glyph boxes for text aligned around the anchor: horizontal -1 left edge at the anchor, 0 centred,
   // 1 right edge; vertical 1 top at the anchor, 0 centred, -1 bottom.
   void Layout(const std::string& text, int horizontal, int vertical, std::vector<PlacedGlyph>& out) const;
@@ -78,12 +87,18 @@ class FontAtlas {
     bool permanent = false;          // part of the up-front set, never dropped
     bool missing = false;            // no font has it
   };
+  struct Rasterised {
+    std::vector<unsigned char> sdf;  // empty for nothing to draw (a space)
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+  };
   struct RowChange {
     uint64_t revision;
     int firstRow, endRow;
   };
 
   const Face* FaceFor(uint32_t codepoint) const;
+  Rasterised Rasterise(const Face& face, int glyphIndex) const;
+  Rasterised TakeOrRasterise(uint32_t codepoint, const Face& face, int glyphIndex) const;
   Entry& Add(uint32_t codepoint, bool permanent) const;
   bool Place(int w, int h, int& x, int& y) const;
   void Grow() const;
@@ -109,6 +124,11 @@ class FontAtlas {
   mutable uint64_t revision_ = 1, layoutGeneration_ = 0;
   mutable uint64_t historyStart_ = 1;  // revisions after this one are all in rowChanges_
   mutable std::vector<RowChange> rowChanges_;
+
+  // Made by Prepare, taken by the first lookup of each.
+  mutable std::mutex preparedMutex_;
+  mutable std::unordered_map<uint32_t, Rasterised> prepared_;
+  mutable std::unordered_set<uint32_t> everPrepared_;
 };
 
 // Decodes UTF-8; invalid bytes become U+FFFD.

@@ -95,6 +95,19 @@ void FrameBuilder::BuildOnce(engine::Engine& engine, DrawList& out) {
       if (canvas->renderMode != engine::RenderMode::WorldSpace) AddCanvas(*canvas, out);
 }
 
+void FrameBuilder::PrepareGlyphs(engine::Engine& engine, const FontAtlas& font) {
+  font.Prepare("0123456789/");
+  engine.scene().VisitObjects([&](engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.components()) {
+      if (auto* label = dynamic_cast<engine::TextLabel*>(component.get()))
+        font.Prepare(label->text);
+      else if (auto* text = dynamic_cast<engine::UIText*>(component.get()))
+        font.Prepare(text->text);
+    }
+  });
+}
+
 void FrameBuilder::AddMesh(const engine::MeshRenderer& renderer, DrawList& out) {
   glm::mat4 model = renderer.transform().localToWorldMatrix();
   const Color& color = renderer.material.GetColor();

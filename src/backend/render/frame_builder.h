@@ -32,6 +32,9 @@ class FrameBuilder {
   explicit FrameBuilder(const FontAtlas& font) : font_(font) {}
 
   void Build(engine::Engine& engine, DrawList& out);
+  // Has `font` make ahead the glyphs of the texts on the active objects of the engine's scene, and the
+  // digits counters show (the thread that loaded the scene may do this while the window opens).
+  static void PrepareGlyphs(engine::Engine& engine, const FontAtlas& font);
 
  private:
   void BuildOnce(engine::Engine& engine, DrawList& out);
