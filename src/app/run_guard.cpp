@@ -1,11 +1,23 @@
 #include "app/run_guard.h"
 
+#include <filesystem>
+
 #include "app/run_log.h"
 #include "platform/nav/nav_bake_cache.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/stale_temporaries.h"
 
 namespace app {
+namespace {
+
+// Bakes made by the build for the village's first start (beside the executable in the build folder).
+std::string PrebakedFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : (self.parent_path() / "navcache").string();
+}
+
+}  // namespace
 
 bool RunGuard::Open(std::string& error) {
   const std::string& folder = engine::DataFolder::Path();
@@ -16,7 +28,7 @@ bool RunGuard::Open(std::string& error) {
   engine::StaleTemporaries::Remove(folder);
   saver_ = std::make_unique<engine::BackgroundFileSaver>();
   engine::FileSaver::SetDefault(saver_.get());
-  engine::NavBakeCache::SetFolders(folder + "/navcache");
+  engine::NavBakeCache::SetFolders(folder + "/navcache", {PrebakedFolder()});
   return true;
 }
 

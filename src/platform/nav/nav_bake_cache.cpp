@@ -187,7 +187,8 @@ std::optional<NavBakeCache::Kept> NavBakeCache::Load(std::uint64_t key) {
   const Folders& folders = CurrentFolders();
   std::vector<std::string> places;
   if (!folders.writable.empty()) places.push_back(folders.writable);
-  places.insert(places.end(), folders.readOnly.begin(), folders.readOnly.end());
+  for (const std::string& folder : folders.readOnly)
+    if (!folder.empty()) places.push_back(folder);
   for (const std::string& folder : places) {
     const fs::path path = fs::path(folder) / FileName(key);
     std::error_code error;
