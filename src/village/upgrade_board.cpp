@@ -8,6 +8,7 @@
 #include "platform/scene/scene.h"
 #include "platform/storage/key_value_store.h"
 #include "resources/inventory_manager.h"
+#include "settings/player_settings.h"
 #include "village/player.h"
 #include "village/village_texts.h"
 
@@ -19,6 +20,16 @@ void UpgradeBoard::Start() {
   Load();
   Show();
   FindPlayer();
+  // The words follow a change of language in the settings.
+  const engine::Ref<UpgradeBoard> self(this);
+  languageToken_ = PlayerSettings::Current().OnChanged.Add([self] {
+    if (UpgradeBoard* board = self.get()) board->Show();
+  });
+  followsLanguage_ = true;
+}
+
+void UpgradeBoard::OnDestroy() {
+  if (followsLanguage_) PlayerSettings::Current().OnChanged.Remove(languageToken_);
 }
 
 void UpgradeBoard::Update() {
@@ -58,8 +69,9 @@ void UpgradeBoard::Apply() {
 void UpgradeBoard::Show() {
   const std::string name =
       upgrade == Upgrade::MoveSpeed ? VillageTexts::UpgradeMoveSpeed() : VillageTexts::UpgradeStrikePower();
-  if (levelText) levelText->SetText(name + " " + VillageTexts::UpgradeLevel(level + 1));
-  if (priceText) priceText->SetText(IsMaxed() ? VillageTexts::UpgradeMaxed() : std::to_string(currentPrice));
+  if (text)
+    text->SetText(name + " " + VillageTexts::UpgradeLevel(level + 1) + "\n" +
+                  (IsMaxed() ? VillageTexts::UpgradeMaxed() : std::to_string(currentPrice)));
   if (lockedElements) lockedElements->SetActive(!IsMaxed());
 }
 
@@ -86,11 +98,11 @@ void UpgradeBoard::TryUnlock() {
 VILLAGE_COMPONENT(UpgradeBoard, fields) {
   fields
       .Field("upgrade", &UpgradeBoard::upgrade,
-             engine::fieldchecks::EnumBetween(UpgradeBoard::Upgrade::MoveSpeed, UpgradeBoard::Upgrade::StrikePower))
+             engine::fieldchecks::EnumBetween(UpgradeBoard::Upgrade::MoveSpeed,
+                                              UpgradeBoard::Upgrade::StrikePower))
       .Field("prices", &UpgradeBoard::prices)
       .Field("step", &UpgradeBoard::step, engine::fieldchecks::AtLeast(0))
-      .Field("priceText", &UpgradeBoard::priceText)
-      .Field("levelText", &UpgradeBoard::levelText)
+      .Field("text", &UpgradeBoard::text)
       .Field("lockedElements", &UpgradeBoard::lockedElements)
       .Field("smokeParticle", &UpgradeBoard::smokeParticle)
       .Field("model", &UpgradeBoard::model)

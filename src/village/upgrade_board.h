@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/multicast.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
@@ -23,15 +24,17 @@ class UpgradeBoard : public engine::Component {
   Upgrade upgrade = Upgrade::MoveSpeed;
   std::vector<std::int32_t> prices;
   float step = 0.2f;
-  engine::Ref<engine::TextLabel> priceText;
-  engine::Ref<engine::TextLabel> levelText;
+  // The upgrade's name and level over the price still owed ("MAX" once every level is bought): one
+  // label, so that nothing moving labels clear of the user interface can slide one over the other.
+  engine::Ref<engine::TextLabel> text;
   engine::Ref<engine::GameObject> lockedElements;  // the price sign, hidden once every level is bought
   engine::Ref<engine::ParticleSystem> smokeParticle;
   engine::Ref<engine::Transform> model;  // where the flying coin icons land; the board when unset
-  engine::Ref<Player> player;           // the scene's player when unset
+  engine::Ref<Player> player;            // the scene's player when unset
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   void TryUnlock();
   bool TryUseResources() const;
@@ -49,6 +52,8 @@ class UpgradeBoard : public engine::Component {
 
   int level = 0;
   std::int32_t currentPrice = 0;
+  engine::Multicast<>::Token languageToken_ = 0;
+  bool followsLanguage_ = false;
   bool haveBase_ = false;
   float baseSpeed_ = 0;
   std::int32_t basePower_ = 0;

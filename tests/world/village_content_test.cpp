@@ -6,12 +6,15 @@
 
 #include "animals/bear.h"
 #include "platform/scene/scene.h"
-#include "world/car.h"
 #include "platform/ui/slider.h"
 #include "resources/resources_item.h"
+#include "settings/localized_text.h"
+#include "settings/player_settings.h"
+#include "settings/text_table.h"
 #include "village/disruption_object.h"
 #include "village/player.h"
 #include "village/upgrade_board.h"
+#include "world/car.h"
 #include "world/pen_production.h"
 #include "world/purchase_animal.h"
 #include "world/stage_view.h"
@@ -103,7 +106,8 @@ TEST_F(VillageContentTest, UpgradesAreBoughtAppliedAndKept) {
   EXPECT_EQ(power.GetLevel(), 1);
   EXPECT_EQ(Coins(), 0);
   EXPECT_EQ(player().power, basePower + 1);
-  EXPECT_EQ(power.priceText->text, std::to_string(power.prices.at(1)));
+  EXPECT_EQ(power.text->text, Tr("upgrade.strikePower") + " " + TrFormat("upgrade.level", {{"level", "2"}}) +
+                                  "\n" + std::to_string(power.prices.at(1)));
 
   session.Restart();
   UpgradeBoard& kept = Named<UpgradeBoard>("Plaza/SpeedUpgrade");
@@ -111,6 +115,35 @@ TEST_F(VillageContentTest, UpgradesAreBoughtAppliedAndKept) {
   EXPECT_EQ(kept.GetCurrentPrice(), kept.prices.at(1) - 2);
   EXPECT_FLOAT_EQ(player().moveSpeed, faster);
   EXPECT_EQ(player().power, basePower + 1);
+}
+
+// What a player reads on the boards, in both languages and after switching in the settings: each
+// pen's sign names what it produces (the resource of its product), each upgrade board its upgrade.
+TEST_F(VillageContentTest, PenSignsNameTheirProductAndBoardsFollowTheLanguage) {
+  struct Pen {
+    const char* path;
+    CropType product;
+  };
+  const Pen pens[] = {{"AnimalPens/SheepPen", CropType::Meat}, {"AnimalPens/CowPen", CropType::Hamburger}};
+  for (Language language : {Language::Japanese, Language::English, Language::Japanese}) {
+    SCOPED_TRACE(language == Language::Japanese ? "ja" : "en");
+    PlayerSettings::Current().SetLanguage(language);
+    for (const Pen& pen : pens) {
+      const ResourcesItem* product = Named<PenProduction>(pen.path).product->GetComponentInChildren<ResourcesItem>(true);
+      ASSERT_NE(product, nullptr) << pen.path;
+      EXPECT_EQ(product->currentCropType, pen.product) << pen.path;
+      const std::string sign = Named<engine::TextLabel>(std::string(pen.path) + "/Product").text;
+      EXPECT_NE(sign.find(Tr("resource." + CropTypeName(pen.product))), std::string::npos)
+          << pen.path << ": " << sign;
+    }
+    for (auto [path, name] : {std::pair{"Plaza/SpeedUpgrade", "upgrade.moveSpeed"},
+                              std::pair{"Plaza/PowerUpgrade", "upgrade.strikePower"}}) {
+      const UpgradeBoard& board = Named<UpgradeBoard>(path);
+      EXPECT_EQ(board.text->text, Tr(name) + " " + TrFormat("upgrade.level", {{"level", "1"}}) + "\n" +
+                                      std::to_string(board.prices.at(0)))
+          << path;
+    }
+  }
 }
 
 TEST_F(VillageContentTest, AStrongStrikeStopsAtOneHitPointWhileTheExperienceIsShort) {
@@ -172,7 +205,8 @@ TEST_F(VillageContentTest, ThePlayerWalkingUpToTheDoorStrikesAHouseTheBearStands
 TEST_F(VillageContentTest, TheDrawnStrikeZoneIsWhereStrikesReach) {
   StartWithFirstHouseAt(session, 10);
   House& house = *session.areas()[0]->GetHouse();
-  const engine::Vector3 front = scene().Find("Stage/Area1/Unlocked/House/Standing/StrikeZone/Front")->transform().position();
+  const engine::Vector3 front =
+      scene().Find("Stage/Area1/Unlocked/House/Standing/StrikeZone/Front")->transform().position();
   // Just inside the drawn line the player's body overlaps it and strikes land; a body's width
   // further out nothing happens.
   const float reach = player().characterController->radius;
