@@ -166,7 +166,7 @@ TEST_F(GuidanceSceneTest, GuardedHouseNearbySaysWhereExperienceIsEarned) {
   ASSERT_NE(strikeZone, nullptr);
   PlayerAt(strikeZone->transform().position());
   session.RunSeconds(0.2);
-  EXPECT_EQ(hint.hint(), "サークルを満たしたり土地を買ったりして経験値をためよう!");
+  EXPECT_EQ(hint.hint(), "サークルを満たしたり土地を買ったりして\n経験値をためよう!");
 
   PlayerAt(start);  // far from the house again
   session.RunSeconds(0.2);
