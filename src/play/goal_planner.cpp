@@ -122,16 +122,26 @@ void GoalPlanner::AddHouses(const Situation& situation, std::vector<Goal>& out) 
 }
 
 void GoalPlanner::AddPickups(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out) {
+  const std::vector<Want> wants = Wants(situation);
   for (const PickupSpot& pickup : situation.pickups) {
     Zone zone;
     zone.position = pickup.position;
     zone.reach = 1.5f;
     const bool near = Flat(player, pickup.position) <= kNearPickup;
-    Goal goal = GoalAt(GoalKind::Collect, zone, pickup.target, near ? kTierCollectNear : kTierFar);
+    // Far away, what a board lacks ranks with the circles that yield it: a field's spill lying
+    // there blocks the next spill until someone comes for it.
+    auto want = std::find_if(wants.begin(), wants.end(), [&](const Want& w) { return w.resource == pickup.resource; });
+    const bool wanted = !near && want != wants.end();
+    Goal goal = GoalAt(GoalKind::Collect, zone, pickup.target,
+                       near ? kTierCollectNear : wanted ? kTierWanted : kTierFar);
     goal.resource = pickup.resource;
     goal.amountNeeded = pickup.amount;
     goal.label = "Collect " + CropTypeName(pickup.resource);
     goal.reason = "lying on the ground";
+    if (wanted) {
+      goal.reason = CropTypeName(want->resource) + " for " + want->board->name + ", lying on the ground";
+      goal.distance = kWantRankPenalty * static_cast<float>(want - wants.begin());
+    }
     out.push_back(std::move(goal));
   }
 }

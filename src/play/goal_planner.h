@@ -38,9 +38,9 @@ class GoalPlanner {
   static constexpr int kTierLevelUp = 0;     // the level's experience is full: bring the house down
   static constexpr int kTierPay = 1;         // carrying what a board wants
   static constexpr int kTierCollectNear = 2; // pick-ups close by
-  static constexpr int kTierWanted = 3;      // circles yielding what a board lacks
+  static constexpr int kTierWanted = 3;      // circles yielding what a board lacks, and far pick-ups of it
   static constexpr int kTierOther = 4;       // experience: other circles, strikes down to the guard, obstacles
-  static constexpr int kTierFar = 5;         // pick-ups far away
+  static constexpr int kTierFar = 5;         // other pick-ups far away
   static constexpr float kNearPickup = 12;
 
  private:
