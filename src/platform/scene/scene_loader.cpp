@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/json/json_reader.h"
 #include "platform/json/json_text.h"
@@ -36,10 +37,15 @@ LoadChain& CurrentChain() {
   return chain;
 }
 
-std::string SameFileKey(const std::string& path) {
+// The file's one name however it is written (through links, "..", "."), found once per spelling: a village
+// instances the same templates hundreds of times, and each lookup asks the file system about every folder.
+const std::string& SameFileKey(const std::string& path) {
+  thread_local std::unordered_map<std::string, std::string> keys;
+  auto found = keys.find(path);
+  if (found != keys.end()) return found->second;
   std::error_code error;
   std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-  return error ? path : canonical.string();
+  return keys.emplace(path, error ? path : canonical.string()).first->second;
 }
 
 // Holds one file on the chain while it loads; refuses a file that would pull in itself, or a chain
@@ -48,7 +54,7 @@ class ChainLink {
  public:
   explicit ChainLink(const std::string& file) {
     LoadChain& chain = CurrentChain();
-    std::string key = SameFileKey(file);
+    const std::string& key = SameFileKey(file);
     for (const std::string& open : chain.files) {
       if (open != key) continue;
       std::string cycle;
@@ -58,7 +64,7 @@ class ChainLink {
     if (static_cast<int>(chain.files.size()) >= kMaxTemplateNesting)
       throw SceneFileError(file + ": files pull in each other deeper than " + std::to_string(kMaxTemplateNesting) +
                            " levels");
-    chain.files.push_back(std::move(key));
+    chain.files.push_back(key);
   }
   ~ChainLink() { CurrentChain().files.pop_back(); }
   ChainLink(const ChainLink&) = delete;
@@ -95,7 +101,7 @@ struct PendingField {
   const std::string* key;
   const std::string* typeName;
   const std::string* objectPath;
-  std::shared_ptr<FileContext> context;
+  FileContext* context;  // kept by the builder
 
   std::string Place() const { return context->file + ": " + *objectPath + ": " + *typeName + "." + *key; }
 };
@@ -105,7 +111,7 @@ class Builder {
   explicit Builder(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
 
   std::vector<GameObject*> BuildDocument(const Json& document, const std::string& file) {
-    auto context = std::make_shared<FileContext>();
+    FileContext* context = NewContext();
     context->file = file;
     if (!document.is_object()) Fail(file, "", "the file must hold a JSON object");
     if (document.contains("roots")) {
@@ -188,7 +194,7 @@ class Builder {
     return keys;
   }
 
-  GameObject& BuildObject(const Json& entry, Transform* parent, const std::shared_ptr<FileContext>& context,
+  GameObject& BuildObject(const Json& entry, Transform* parent, FileContext* context,
                           const std::string& parentPath) {
     const std::string& file = context->file;
     if (!entry.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
@@ -284,7 +290,7 @@ class Builder {
       throw SceneFileError(file + ": " + instancePath + ": " + error.what());
     }
     const Json& document = *parsed;
-    auto context = std::make_shared<FileContext>();
+    FileContext* context = NewContext();
     context->file = label;
     context->isTemplate = true;
     if (document.contains("roots")) Fail(label, "", "a template holds one object, not \"roots\"");
@@ -336,7 +342,7 @@ class Builder {
   // An entry whose type the template instance brought overrides the first such component not yet
   // overridden (taking it off `brought`); any other entry adds a component.
   void AddComponent(const Json& entry, GameObject& object, std::vector<Component*>& brought,
-                    const std::shared_ptr<FileContext>& context, const std::string& path) {
+                    FileContext* context, const std::string& path) {
     const std::string& file = context->file;
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
       Fail(file, path, "a component entry needs a \"type\" text");
@@ -357,7 +363,7 @@ class Builder {
   }
 
   void QueueFields(const Json& entry, Component& component, const ComponentType& type,
-                   const std::shared_ptr<FileContext>& context, const std::string& path,
+                   FileContext* context, const std::string& path,
                    std::initializer_list<const char*> skip) {
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       bool skipped = false;
@@ -374,7 +380,7 @@ class Builder {
     }
   }
 
-  void ApplyOverrides(const Json& overrides, GameObject& object, const std::shared_ptr<FileContext>& context,
+  void ApplyOverrides(const Json& overrides, GameObject& object, FileContext* context,
                       const std::string& path) {
     if (!overrides.is_object()) Fail(context->file, path, "\"overrides\" must map child paths to components");
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
@@ -413,6 +419,9 @@ class Builder {
     return keptPaths_.back();
   }
 
+  FileContext* NewContext() { return contexts_.emplace_back(std::make_unique<FileContext>()).get(); }
+
+  std::vector<std::unique_ptr<FileContext>> contexts_;  // each loaded file's, while the load lasts
   std::vector<PendingField> pending_;
   std::deque<std::string> keptPaths_;
   std::vector<BuiltComponent> built_;
