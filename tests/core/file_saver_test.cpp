@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -96,6 +97,13 @@ TEST(BackgroundFileSaverTest, ATextTheFileHoldsAlreadyIsNotWrittenAgain) {
     EXPECT_EQ(folder.Read("worldData.txt"), step.text);
     EXPECT_EQ(saver.writeCount(), step.writes) << step.text;
   }
+
+  // A file moved aside or removed since is written again.
+  std::filesystem::rename(path, path + ".bad");
+  saver.Submit(path, "a");
+  ASSERT_TRUE(saver.Flush());
+  EXPECT_EQ(folder.Read("worldData.txt"), "a");
+  EXPECT_EQ(saver.writeCount(), 4u);
 
   // A newer text that cannot land is superseded by the one the file holds: nothing is left unsaved.
   FileIO::SimulateWriteFailure(ENOSPC);

@@ -1,6 +1,7 @@
 // Storage: atomic whole-file writes, the key-value store and its recovery from an unusable file, the
 // data folder rule.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,13 @@ void DamageSchemaPage(const std::string& path) {
     KeyValueStore store(path);
     for (int i = 0; i < 20; ++i) store.SetInt("key" + std::to_string(i), i);
   }
+  // The store leaves its write-ahead log at close; a plain connection's close folds it into the file, so that
+  // the damage below hits the table definitions themselves.
+  sqlite3* plain = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &plain), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(plain, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_close(plain), SQLITE_OK);
+  ASSERT_FALSE(FileIO::Exists(path + "-wal"));
   std::string bytes = FileIO::ReadAllText(path).value_or("");
   ASSERT_GT(bytes.size(), 300u);
   bytes.replace(100, 200, std::string(200, '\xff'));

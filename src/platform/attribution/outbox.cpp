@@ -82,9 +82,16 @@ bool Outbox::Open() {
   return true;
 }
 
+// Closing leaves the write-ahead log as it is instead of copying it into the database and syncing both at
+// every stop; the next start goes on with it.
+void Outbox::KeepLogAtClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
 bool Outbox::CreateSchema() {
   char* message = nullptr;
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) == SQLITE_OK) {
+    KeepLogAtClose();
+    return true;
+  }
   Log::Error("attribution outbox " + path_ + ": " + (message ? message : "cannot create tables"));
   sqlite3_free(message);
   return false;
@@ -119,6 +126,7 @@ bool Outbox::Reopen() {
   // Quietly: the caller tries again later (a full disk at start leaves no database to open).
   if (sqlite3_open(path_.c_str(), &db_) == SQLITE_OK && sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db_, 5000);
+    KeepLogAtClose();
     Log::Info("attribution outbox " + path_ + " opened");
     return true;
   }

@@ -58,6 +58,7 @@ class Outbox {
  private:
   bool Open();
   bool Reopen();
+  void KeepLogAtClose();
   bool CreateSchema();
   void Close();
   sqlite3_stmt* Prepare(sqlite3_stmt*& cached, const char* sql);

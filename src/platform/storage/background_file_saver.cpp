@@ -1,5 +1,7 @@
 #include "platform/storage/background_file_saver.h"
 
+#include <filesystem>
+
 #include "platform/log/log.h"
 #include "platform/storage/file_io.h"
 
@@ -18,12 +20,19 @@ BackgroundFileSaver::~BackgroundFileSaver() {
   thread_.join();
 }
 
+// Whether the file is still where it landed with that text's size (not moved aside, removed or cut since).
+bool BackgroundFileSaver::StillHolds(const std::string& path, const std::string& text) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && size == text.size();
+}
+
 bool BackgroundFileSaver::Submit(const std::string& path, std::string text) {
   bool failing = false;
   {
     std::lock_guard lock(mutex_);
     File& file = files_[path];
-    if (!file.writing && file.landed && *file.landed == text) {
+    if (!file.writing && file.landed && *file.landed == text && StillHolds(path, *file.landed)) {
       // The file holds this text: whatever newer text waited or failed is superseded by it.
       file.pending.reset();
       file.failure.clear();

@@ -42,6 +42,7 @@ class BackgroundFileSaver : public FileSaver {
   };
   using Clock = std::chrono::steady_clock;
 
+  static bool StillHolds(const std::string& path, const std::string& text);
   void Run();
   // The next file to write now, or nothing; `wakeAt` gets the time of the next retry, if any.
   std::map<std::string, File>::iterator NextDue(Clock::time_point now, std::optional<Clock::time_point>& wakeAt);

@@ -57,6 +57,9 @@ int KeyValueStore::Open(const std::string& path, bool* opened, std::string* erro
         "int_value INTEGER NOT NULL DEFAULT 0, text_value TEXT NOT NULL DEFAULT '');"
         "PRAGMA synchronous=FULL;";
     code = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
+    // A usable store's close leaves the write-ahead log as it is (every commit in it is on the disk already)
+    // instead of copying it into the database and syncing both at every stop; the next start goes on with it.
+    if (code == SQLITE_OK) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   }
   if (code != SQLITE_OK) *error = sqlite3_errmsg(db_);
   return code;
