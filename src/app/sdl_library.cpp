@@ -90,6 +90,9 @@ VILLAGE_SDL_FORWARD(void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int paus
 VILLAGE_SDL_FORWARD(void, SDL_LockAudioDevice, (SDL_AudioDeviceID dev), (dev), void())
 VILLAGE_SDL_FORWARD(void, SDL_UnlockAudioDevice, (SDL_AudioDeviceID dev), (dev), void())
 VILLAGE_SDL_FORWARD(const char*, SDL_GetCurrentAudioDriver, (void), (), nullptr)
+VILLAGE_SDL_FORWARD(SDL_Thread*, SDL_CreateThread, (SDL_ThreadFunction fn, const char* name, void* data),
+                    (fn, name, data), nullptr)
+VILLAGE_SDL_FORWARD(void, SDL_WaitThread, (SDL_Thread * thread, int* status), (thread, status), void())
 // Game controllers (vibration).
 VILLAGE_SDL_FORWARD(int, SDL_NumJoysticks, (void), (), 0)
 VILLAGE_SDL_FORWARD(SDL_bool, SDL_IsGameController, (int joystick_index), (joystick_index), SDL_FALSE)

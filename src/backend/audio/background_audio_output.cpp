@@ -1,26 +1,33 @@
 #include "backend/audio/background_audio_output.h"
 
-#include <chrono>
-
 #include "platform/trace/trace.h"
 
 namespace engine {
 
-BackgroundAudioOutput::BackgroundAudioOutput(SdlAudioDevice& device)
-    : device_(device), opening_(std::async(std::launch::async, [&device] {
-        TraceSpan span("audio device open", "audio");
-        return device.Open();
-      })) {}
+BackgroundAudioOutput::BackgroundAudioOutput(SdlAudioDevice& device) : device_(device) {
+  thread_ = SDL_CreateThread(&BackgroundAudioOutput::Open, "audio open", this);
+  if (!thread_) Open(this);  // no thread to be had: open it here
+}
 
 BackgroundAudioOutput::~BackgroundAudioOutput() {
-  if (opening_.valid()) opening_.wait();
+  if (thread_) SDL_WaitThread(thread_, nullptr);
+}
+
+int BackgroundAudioOutput::Open(void* self) {
+  auto* output = static_cast<BackgroundAudioOutput*>(self);
+  TraceSpan span("audio device open", "audio");
+  output->state_.store(output->device_.Open() ? kOpened : kFailed, std::memory_order_release);
+  return 0;
 }
 
 bool BackgroundAudioOutput::Poll(AudioSystem& system) {
   if (done_) return true;
-  if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  int state = state_.load(std::memory_order_acquire);
+  if (state == kOpening) return false;
+  if (thread_) SDL_WaitThread(thread_, nullptr);
+  thread_ = nullptr;
   done_ = true;
-  if (opening_.get()) system.SetOutput(device_.mixer());
+  if (state == kOpened) system.SetOutput(device_.mixer());
   return true;
 }
 

@@ -2,7 +2,9 @@
 // Opens the sound device on a thread of its own, so that frames go on while the sound server answers;
 // the audio system gets the device's mixer at the first frame after the device opened. Voices play on
 // the game clock meanwhile, so a sound started before that is heard from where it has got to.
-#include <future>
+#include <SDL.h>
+
+#include <atomic>
 
 #include "backend/audio/sdl_audio_device.h"
 #include "platform/audio/audio_system.h"
@@ -23,8 +25,12 @@ class BackgroundAudioOutput {
   bool Poll(AudioSystem& system);
 
  private:
+  enum State { kOpening, kOpened, kFailed };
+  static int Open(void* self);
   SdlAudioDevice& device_;
-  std::future<bool> opening_;
+  // An SDL thread, so that SDL frees what it keeps per thread when it ends.
+  SDL_Thread* thread_ = nullptr;
+  std::atomic<int> state_{kOpening};
   bool done_ = false;
 };
 
