@@ -22,7 +22,8 @@ class Horse : public engine::Component {
   static constexpr float kChaseSpeed = 5.0f;
   static constexpr float kVillagerReachDistance = 0.4f;  // reached below this distance
   static constexpr float kReaimDistance = 0.25f;         // the chased villager moved on this far: aim anew
-  static constexpr float kCloseChaseDistance = 1.5f;     // nearer than this the horse aims every frame
+  // Within the re-aim slack of reaching the villager the horse aims every frame.
+  static constexpr float kCloseChaseDistance = kVillagerReachDistance + kReaimDistance;
   static constexpr double kRestAfterReaching = 1.0;
   static constexpr float kOutlineOnContact = 2.0f;
 
