@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/loop/engine.h"
 #include "platform/scene/registry.h"
@@ -187,6 +188,43 @@ TEST_F(SceneTest, TransformsComposeParentPoses) {
   child.transform().SetParent(nullptr, true);
   EXPECT_NEAR(child.transform().position().x, 11, 1e-4);
   EXPECT_NEAR(math::EulerAngles(child.transform().rotation()).y, 90, 1e-3);
+}
+
+// What was worked out from a pose (a collider's placement) is kept while the change stamp stays: a
+// setter given the pose already held must keep the stamp, and any real change must move it.
+TEST_F(SceneTest, ChangeStampsMoveOnlyWhenThePoseChanges) {
+  auto& parent = engine.scene().CreateGameObject("P");
+  parent.transform().SetPosition({3, 1, -2});
+  parent.transform().SetRotation(math::Euler(0, 30, 0));
+  auto& child = engine.scene().CreateGameObject("C", &parent.transform());
+  child.transform().SetLocalPosition({1, 0, 0});
+  child.transform().SetLocalRotation(math::Euler(10, 0, 0));
+  Transform& t = child.transform();
+  const std::vector<std::pair<const char*, std::function<void()>>> unchanged{
+      {"SetLocalPosition", [&] { t.SetLocalPosition(t.localPosition()); }},
+      {"SetLocalRotation", [&] { t.SetLocalRotation(t.localRotation()); }},
+      {"SetLocalScale", [&] { t.SetLocalScale(t.localScale()); }},
+      {"SetPosition of a root", [&] { parent.transform().SetPosition(parent.transform().position()); }},
+      {"SetRotation of a root", [&] { parent.transform().SetRotation(parent.transform().rotation()); }},
+  };
+  for (const auto& [what, set] : unchanged) {
+    const uint64_t before = t.WorldChangeStamp();
+    set();
+    EXPECT_EQ(t.WorldChangeStamp(), before) << what;
+  }
+  const std::vector<std::pair<const char*, std::function<void()>>> changed{
+      {"SetLocalPosition", [&] { t.SetLocalPosition(t.localPosition() + Vector3(0, 0.01f, 0)); }},
+      {"SetLocalRotation", [&] { t.SetLocalRotation(math::Euler(11, 0, 0)); }},
+      {"SetPosition", [&] { t.SetPosition(t.position() + Vector3(0.5f, 0, 0)); }},
+      {"SetRotation", [&] { t.SetRotation(math::Euler(0, 45, 0)); }},
+      {"the parent's SetPosition", [&] { parent.transform().SetPosition({0, 0, 0}); }},
+      {"the parent's SetRotation", [&] { parent.transform().SetRotation(math::Euler(0, 60, 0)); }},
+  };
+  for (const auto& [what, set] : changed) {
+    const uint64_t before = t.WorldChangeStamp();
+    set();
+    EXPECT_GT(t.WorldChangeStamp(), before) << what;
+  }
 }
 
 TEST_F(SceneTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {

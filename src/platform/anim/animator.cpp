@@ -119,7 +119,11 @@ float Animator::StateRate(const AnimatorState& state) const {
 }
 
 void Animator::ApplyTransitions(int layer) {
-  const std::string current = GetCurrentStateName(layer);
+  if (layers[layer].transitions.empty()) return;
+  static const std::string kNoState;
+  const int playing = runs_[layer].state;
+  // Nothing below changes the layers before Play, after which the loop ends.
+  const std::string& current = playing < 0 ? kNoState : layers[layer].states[playing].name;
   for (const AnimatorTransition& transition : layers[layer].transitions) {
     if (!transition.from.empty() && transition.from != current) continue;
     bool holds = false;
@@ -140,17 +144,22 @@ void Animator::AdvanceLayer(int layer, float deltaTime) {
   LayerRun& run = runs_[layer];
   if (run.state < 0) return;
   if (layer > 0 && layers[layer].weight <= 0) return;  // a switched-off layer holds still
-  const AnimatorState state = layers[layer].states[run.state];
+  const AnimatorState& state = layers[layer].states[run.state];
   const double from = run.phase;
   double to = from + static_cast<double>(deltaTime) * StateRate(state);
   if (!state.loop) to = std::min(to, 1.0);
   run.phase = to;
   run.fadeElapsed += deltaTime;
   const int playing = run.state;
-  FireEvents(state, from, to);
-  // An event may have played another state; only a state still playing moves on.
-  if (runs_[layer].state == playing && !state.loop && to >= 1.0 && !state.next.empty())
-    Play(state.next, layer);
+  if (!state.events.empty() && to > from) {
+    // An event's receiver may change the layers: work from a copy of the state from here on.
+    const AnimatorState fired = state;
+    FireEvents(fired, from, to);
+    // An event may have played another state; only a state still playing moves on.
+    if (runs_[layer].state == playing && !fired.loop && to >= 1.0 && !fired.next.empty()) Play(fired.next, layer);
+    return;
+  }
+  if (!state.loop && to >= 1.0 && !state.next.empty()) Play(state.next, layer);
 }
 
 void Animator::FireEvents(const AnimatorState& state, double from, double to) {

@@ -130,13 +130,21 @@ Quaternion Transform::rotation() const {
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
+// Setting the pose a transform already has changes nothing, so its change stamp stays (what was worked
+// out from the pose, such as a collider's placement, stays valid).
 void Transform::SetPosition(const Vector3& value) {
-  localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * glm::vec4(value, 1)) : value;
+  const Vector3 local = parent_ ? Vector3(parent_->worldToLocalMatrix() * glm::vec4(value, 1)) : value;
+  if (local == localPosition_) return;
+  localPosition_ = local;
   Touch();
 }
 
 void Transform::SetRotation(const Quaternion& value) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * value) : glm::normalize(value);
+  if (!parent_ && value == localRotation_) return;  // normalising again could move it by a rounding step
+  const Quaternion local =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * value) : glm::normalize(value);
+  if (local == localRotation_) return;
+  localRotation_ = local;
   Touch();
 }
 

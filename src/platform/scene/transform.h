@@ -44,7 +44,10 @@ class Transform {
     Touch();
   }
   void SetLocalRotation(const Quaternion& value) {
-    localRotation_ = glm::normalize(value);
+    if (value == localRotation_) return;  // normalising again could move it by a rounding step
+    const Quaternion normalized = glm::normalize(value);
+    if (normalized == localRotation_) return;
+    localRotation_ = normalized;
     Touch();
   }
   void SetLocalScale(const Vector3& value) {
