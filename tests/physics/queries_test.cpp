@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "physics_test_world.h"
@@ -123,6 +124,71 @@ INSTANTIATE_TEST_SUITE_P(Heights, GroundCheckTest,
                                            GroundCase{"outOfReach", 0.25f, Of(6), false},
                                            GroundCase{"groundLayerNotInMask", 0.0f, Of(0), false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A sphere cast asked again from the same place keeps its answer only while nothing on its layers
+// changed: each change below must show in the second, identical cast.
+struct RepeatedCastCase {
+  const char* name;
+  std::function<void(engine::Engine&, engine::BoxCollider& floor)> change;
+  std::optional<float> distance;  // what the second cast finds, or nothing
+};
+
+class RepeatedCastTest : public ::testing::TestWithParam<RepeatedCastCase> {};
+
+TEST_P(RepeatedCastTest, SeesEveryChangeOnItsLayers) {
+  engine::Engine engine;
+  engine::BoxCollider& floor = physics_test::Box(engine, "Floor", {0, -0.5f, 0}, {10, 1, 10}, false, 8);
+  physics_test::Mover(engine, "Walker", {3, 0, 0});  // moves on its own layer: changes nothing here
+  auto cast = [] { return Physics::SphereCast({0, 5, 0}, 0.5f, {0, -1, 0}, 20, Of(8)); };
+  ASSERT_TRUE(cast().has_value());
+  EXPECT_NEAR(cast()->distance, 4.5f, 1e-3f);
+  GetParam().change(engine, floor);
+  Physics::SyncTransforms();
+  std::optional<engine::RaycastHit> again = cast();
+  ASSERT_EQ(again.has_value(), GetParam().distance.has_value());
+  if (again) {
+    EXPECT_NEAR(again->distance, *GetParam().distance, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RepeatedCastTest,
+    ::testing::Values(
+        RepeatedCastCase{"nothing", [](engine::Engine&, engine::BoxCollider&) {}, 4.5f},
+        RepeatedCastCase{"otherLayerMoved",
+                         [](engine::Engine& e, engine::BoxCollider&) {
+                           e.scene().Find("Walker")->transform().SetPosition({3, 1, 0});
+                           physics_test::Box(e, "Elsewhere", {0, 2, 0}, {1, 1, 1}, false, 0);
+                         },
+                         4.5f},
+        RepeatedCastCase{"floorMoved",
+                         [](engine::Engine&, engine::BoxCollider& f) {
+                           f.transform().SetPosition({0, -1.5f, 0});
+                         },
+                         5.5f},
+        RepeatedCastCase{"floorResized",
+                         [](engine::Engine&, engine::BoxCollider& f) {
+                           f.size = {10, 3, 10};
+                         },
+                         3.5f},
+        RepeatedCastCase{"floorSwitchedOff",
+                         [](engine::Engine&, engine::BoxCollider& f) { f.gameObject().SetActive(false); },
+                         std::nullopt},
+        RepeatedCastCase{"floorMadeTrigger",
+                         [](engine::Engine&, engine::BoxCollider& f) { f.isTrigger = true; }, std::nullopt},
+        RepeatedCastCase{"floorRelayered",
+                         [](engine::Engine&, engine::BoxCollider& f) { f.gameObject().layer = 9; },
+                         std::nullopt},
+        RepeatedCastCase{"boxAddedAbove",
+                         [](engine::Engine& e, engine::BoxCollider&) {
+                           physics_test::Box(e, "Crate", {0, 2, 0}, {1, 1, 1}, false, 8);
+                         },
+                         2.0f},
+        RepeatedCastCase{
+            "floorDestroyed",
+            [](engine::Engine& e, engine::BoxCollider& f) { e.scene().DestroyImmediate(f.gameObject()); },
+            std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CastsFromInside, ACasterInsideAMoverDoesNotSeeIt) {
   engine::Engine engine;

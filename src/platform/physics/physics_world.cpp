@@ -86,8 +86,11 @@ bool PhysicsWorld::Place(Collider& collider) {
     body.group = group;
     reinsert = true;
   }
+  if (reinsert) LayerChanged(body.layer);
   int layer = collider.gameObject().layer & 31;
   if (layer != body.layer) {
+    LayerChanged(body.layer);
+    LayerChanged(layer);
     body.layer = layer;
     if (btBroadphaseProxy* proxy = body.object.getBroadphaseHandle())
       proxy->m_collisionFilterGroup = physics::WithLayer(body.group, layer);
@@ -95,6 +98,7 @@ bool PhysicsWorld::Place(Collider& collider) {
   if (unmoved) return reinsert;
   btTransform placement = physics::ToBt(pose.position, pose.rotation);
   if (!(placement == body.object.getWorldTransform())) {
+    LayerChanged(body.layer);
     body.object.setWorldTransform(placement);
     if (!reinsert && body.world) world_->updateSingleAabb(&body.object);
   }
@@ -127,6 +131,7 @@ void PhysicsWorld::Add(Collider& collider) {
   body.index = colliders_.size();
   colliders_.push_back(&collider);
   ++membership_;
+  LayerChanged(body.layer);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -139,6 +144,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   last->body_->index = body.index;
   colliders_.pop_back();
   ++membership_;
+  LayerChanged(body.layer);
   body.world = nullptr;
   body.serial = 0;
   contacts_.OnColliderLeaving(collider, serial);
@@ -210,10 +216,28 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   return queries_->RaycastAll(origin, direction, maxDistance, layerMask);
 }
 
+uint64_t PhysicsWorld::GenerationOf(int layerMask) const {
+  uint64_t sum = 0;
+  for (int layer = 0; layer < 32; ++layer)
+    if (static_cast<uint32_t>(layerMask) & (1u << layer)) sum += layerGenerations_[layer];
+  return sum;
+}
+
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vector3& origin, float radius,
                                                    const Vector3& direction, float maxDistance,
                                                    int layerMask) const {
-  return queries_->SphereCast(origin, radius, direction, maxDistance, layerMask);
+  // A character probing the ground asks again from where it stood last: while nothing on the asked
+  // layers was placed, added or removed since, the answer is the one already found.
+  const uint64_t generation = GenerationOf(layerMask);
+  SphereCastMemo& memo = sphereCastMemo_;
+  if (memo.valid && memo.generation == generation && memo.origin == origin && memo.radius == radius &&
+      memo.direction == direction && memo.maxDistance == maxDistance && memo.layerMask == layerMask)
+    return memo.hit;
+  memo = {true,        origin,
+          radius,      direction,
+          maxDistance, layerMask,
+          generation,  queries_->SphereCast(origin, radius, direction, maxDistance, layerMask)};
+  return memo.hit;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {

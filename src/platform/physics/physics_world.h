@@ -11,6 +11,7 @@
 //
 // Only real contact counts (Bullet manifold points at distance 0 or less, not broadphase boxes), and
 // colliders on one object or on an object and its descendants never touch each other.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -107,6 +108,22 @@ class PhysicsWorld : public EngineSystem {
   uint64_t nextSerial_ = 1;
   int insertsSinceOptimize_ = 0;
   bool evaluating_ = false;
+  // Counts placements, arrivals and departures of colliders per layer; a query's answer stands while
+  // the sum over its layers stays.
+  void LayerChanged(int layer) { ++layerGenerations_[layer & 31]; }
+  uint64_t GenerationOf(int layerMask) const;
+  std::array<uint64_t, 32> layerGenerations_{};
+  struct SphereCastMemo {
+    bool valid = false;
+    Vector3 origin{0};
+    float radius = 0;
+    Vector3 direction{0};
+    float maxDistance = 0;
+    int layerMask = 0;
+    uint64_t generation = 0;
+    std::optional<RaycastHit> hit;
+  };
+  mutable SphereCastMemo sphereCastMemo_;
 };
 
 // The running engine's physics world, Unity style.
