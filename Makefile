@@ -1,6 +1,9 @@
 # Front door. `make run` builds and plays the village; `make test` builds and runs the tests.
 PRESET ?= dev
 JOBS ?= $(shell nproc)
+# Debug information of the dev and asan builds: full, or lines (line tables only, compiles faster; CI uses it).
+DEBUG_INFO ?= full
+CONFIGURE = cmake --preset $(PRESET) -DVILLAGE_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
 
 KILLS ?= 100
 HOURS ?= 1
@@ -11,7 +14,7 @@ bootstrap:
 	@scripts/bootstrap
 
 build: bootstrap
-	@cmake --preset $(PRESET) >/dev/null
+	@$(CONFIGURE)
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
@@ -27,6 +30,7 @@ asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 bench: build
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target benchmarks
 	@for b in build/$(PRESET)/*_bench; do echo "== $$b"; $$b; done
 
 # SIGKILLs a headless game at random moments and checks its saves after each kill.
