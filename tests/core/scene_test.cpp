@@ -227,6 +227,45 @@ TEST_F(SceneTest, ChangeStampsMoveOnlyWhenThePoseChanges) {
   }
 }
 
+// World matrices are kept between changes: after any change anywhere up the chain, a point placed by
+// the kept matrix must land where composing the local poses afresh puts it.
+TEST_F(SceneTest, KeptWorldMatricesFollowEveryChangeUpTheChain) {
+  auto& top = engine.scene().CreateGameObject("Top");
+  auto& middle = engine.scene().CreateGameObject("Middle", &top.transform());
+  auto& leaf = engine.scene().CreateGameObject("Leaf", &middle.transform());
+  auto& other = engine.scene().CreateGameObject("Other");
+  other.transform().SetPosition({-4, 2, 7});
+  middle.transform().SetLocalPosition({0, 1, 2});
+  leaf.transform().SetLocalPosition({1, 0, 0});
+  auto composed = [](const Transform& t) {
+    glm::mat4 m(1);
+    for (const Transform* at = &t; at; at = at->parent())
+      m = glm::translate(glm::mat4(1), at->localPosition()) * glm::mat4_cast(at->localRotation()) *
+          glm::scale(glm::mat4(1), at->localScale()) * m;
+    return m;
+  };
+  const Vector3 point(1, 2, 3);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"top moved", [&] { top.transform().SetPosition({5, 0, 0}); }},
+      {"top turned", [&] { top.transform().SetRotation(math::Euler(0, 90, 0)); }},
+      {"top scaled", [&] { top.transform().SetLocalScale({2, 2, 2}); }},
+      {"middle turned", [&] { middle.transform().Rotate({30, 0, 0}); }},
+      {"middle euler", [&] { middle.transform().SetLocalEulerAngles({0, 0, 45}); }},
+      {"leaf moved", [&] { leaf.transform().SetLocalPosition({0, 3, 0}); }},
+      {"leaf under another parent", [&] { leaf.transform().SetParent(&other.transform(), false); }},
+      {"leaf back, keeping its place", [&] { leaf.transform().SetParent(&middle.transform(), true); }},
+      {"middle to the root", [&] { middle.transform().SetParent(nullptr, true); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)leaf.transform().TransformPoint(point);  // keeps the matrices as they are before the change
+    change();
+    const Vector3 expected = Vector3(composed(leaf.transform()) * glm::vec4(point, 1));
+    const Vector3 placed = leaf.transform().TransformPoint(point);
+    EXPECT_LT(glm::distance(placed, expected), 1e-4f) << what;
+    EXPECT_LT(glm::distance(leaf.transform().position(), Vector3(composed(leaf.transform())[3])), 1e-4f) << what;
+  }
+}
+
 TEST_F(SceneTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
   auto& outside = engine.scene().CreateGameObject("Outside");
   auto& template_ = engine.scene().CreateGameObject("Template");

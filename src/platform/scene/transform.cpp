@@ -58,10 +58,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
-    Touch();
     localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                           parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    Touch();
   }
   gameObject_.RefreshActive();
 }
@@ -115,9 +115,15 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  // Worked out again only once this transform or one above it has changed.
+  const uint64_t stamp = WorldChangeStamp();
+  if (stamp != worldMatrixStamp_) {
+    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixStamp_ = stamp;
+  }
+  return worldMatrix_;
 }
 
 Vector3 Transform::position() const {

@@ -107,6 +107,9 @@ class Transform {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1};
   uint64_t changeStamp_ = 0;
+  // The world matrix as last worked out, and the chain's change stamp it was worked out at.
+  mutable glm::mat4 worldMatrix_{1};
+  mutable uint64_t worldMatrixStamp_ = UINT64_MAX;
 };
 
 const std::shared_ptr<LifeToken>& LifeTokenOf(const Transform& transform);
