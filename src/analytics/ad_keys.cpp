@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/json/json_text.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/file_io.h"
@@ -15,19 +16,6 @@ bool IsKeyName(std::string_view name) {
   for (std::string_view known : AdKeys::KeyNames())
     if (known == name) return true;
   return false;
-}
-
-std::string LineAndColumn(const std::string& text, std::size_t byte) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 // The line on which the top-level member named `key` starts, 0 when it cannot be told. The file is valid
@@ -69,13 +57,15 @@ KeyValues ReadKeyFile(const std::string& path) {
 
 AdKeys::KeyValues AdKeys::ParseKeyFile(const std::string& text) {
   if (text.find('\0') != std::string::npos)
-    throw std::runtime_error("invalid JSON: a NUL byte at " + LineAndColumn(text, text.find('\0') + 1));
+    throw std::runtime_error("invalid JSON: a NUL byte at " +
+                             engine::JsonText::LineAndColumn(text, text.find('\0')));
   engine::Json document;
   try {
     document = engine::Json::parse(text);
   } catch (const engine::Json::parse_error& error) {
     // Only the place: the parser's excerpt of the text could show a token.
-    throw std::runtime_error("invalid JSON at " + LineAndColumn(text, error.byte));
+    throw std::runtime_error("invalid JSON at " +
+                             engine::JsonText::LineAndColumn(text, error.byte ? error.byte - 1 : 0));
   } catch (const engine::Json::exception&) {
     // A number beyond the range of a double; the parser's message would quote it.
     throw std::runtime_error("invalid JSON: a number too large to read");

@@ -44,11 +44,7 @@ bool HasDisplay() {
 int Validate(const std::string& file) {
   engine::Engine engine;
   try {
-    engine::Json document = engine::SceneLoader::ParseFile(file);
-    if (document.is_object() && document.contains("roots"))
-      engine::SceneLoader::LoadSceneJson(engine, document, file);
-    else
-      engine::SceneLoader::LoadTemplate(engine, file);
+    engine::SceneLoader::LoadSceneOrTemplate(engine, file);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "village: %s\n", error.what());
     return 2;

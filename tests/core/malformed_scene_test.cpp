@@ -68,11 +68,7 @@ class Folder {
 // Loads `file` as `village validate` does; the message, or "" when it loaded.
 std::string LoadError(Engine& engine, const std::string& file) {
   try {
-    Json document = SceneLoader::ParseFile(file);
-    if (document.is_object() && document.contains("roots"))
-      SceneLoader::LoadSceneJson(engine, document, file);
-    else
-      SceneLoader::LoadTemplate(engine, file);
+    SceneLoader::LoadSceneOrTemplate(engine, file);
   } catch (const SceneFileError& error) {
     return error.what();
   }

@@ -12,11 +12,7 @@ int FuzzSceneFile(const uint8_t* data, size_t size) {
   {
     engine::Engine engine;
     try {
-      engine::Json document = engine::SceneLoader::ParseFile(file);
-      if (document.is_object() && document.contains("roots"))
-        engine::SceneLoader::LoadSceneJson(engine, document, file);
-      else
-        engine::SceneLoader::LoadTemplate(engine, file);
+      engine::SceneLoader::LoadSceneOrTemplate(engine, file);
     } catch (const engine::SceneFileError&) {
       // the loader's answer to a broken file
     }

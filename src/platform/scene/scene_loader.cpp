@@ -540,6 +540,14 @@ std::vector<GameObject*> SceneLoader::LoadSceneJson(Engine& engine, const Json& 
   return roots;
 }
 
+void SceneLoader::LoadSceneOrTemplate(Engine& engine, const std::string& file) {
+  Json document = ParseFile(file);
+  if (document.is_object() && document.contains("roots"))
+    LoadSceneJson(engine, document, file);
+  else
+    LoadTemplate(engine, file);
+}
+
 GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::string& path) {
   std::string full = Resources::PathOf(path);
   auto& cache = TemplateCache();

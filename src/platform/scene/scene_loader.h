@@ -38,6 +38,9 @@ class SceneLoader {
   static GameObject& LoadTemplate(Engine& engine, const std::string& path);
   // Parses a JSON file; errors name the file, line and column.
   static Json ParseFile(const std::string& file);
+  // Loads `file` with every check a run's loading makes: as a scene when it holds "roots", else as a
+  // template (what `village validate` checks).
+  static void LoadSceneOrTemplate(Engine& engine, const std::string& file);
 };
 
 // Packaged resources under assets/, found by path ("LevelTables/Main", "CursorSetting").
