@@ -8,7 +8,7 @@ CONFIGURE = cmake --preset $(PRESET) -DVILLAGE_DEBUG_INFO=$(DEBUG_INFO) >/dev/nu
 KILLS ?= 100
 HOURS ?= 1
 
-.PHONY: bootstrap build run headless test asan bench bench-scene village-bench killtest soak package package-test record-bench fuzz format clean
+.PHONY: bootstrap build run headless test asan balance bench bench-scene village-bench killtest soak package package-test record-bench fuzz format clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -46,6 +46,13 @@ package: bootstrap
 
 package-test: package
 	@tests/cli/package_test.sh "$$(ls -t build/package/village_*.deb | head -1)"
+
+# Pacing over many seeds on a release build, against the design's aims: build/balance/index.html.
+SEEDS ?= 1-60
+balance:
+	@$(MAKE) --no-print-directory build PRESET=release
+	build/release/village balance --seeds $(SEEDS) --jobs $(JOBS) --window 22-38 --max-idle 30 --max-end 12 \
+		--out build/balance $(ARGS)
 
 # Encode speed of `village record` at 540x960, 30 fps (CORES=2 pins it to two cores).
 record-bench: build

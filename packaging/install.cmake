@@ -60,4 +60,7 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SDL2 and libcurl are loaded when first needed (not linked), so dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libcurl4")
+# `village balance` draws its pictures with python3-matplotlib (share/village/tools/balance_plots.py); the game
+# and the balance's tables run without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-matplotlib")
 include(CPack)

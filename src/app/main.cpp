@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/autoplay_command.h"
+#include "app/balance_command.h"
 #include "app/bench_command.h"
 #include "app/events_command.h"
 #include "app/headless_runner.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
   CLI::App* autoplay = app::AddAutoplayCommand(cli, autoplayOptions);
   app::RecordCommand record(cli);
   app::BenchCommand bench(cli);
+  app::BalanceCommand balance(cli);
 
   try {
     cli.parse(argc, argv);
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
   }
   if (!events->parsed() && !AssetsFound()) return 1;
   if (autoplay->parsed()) return app::RunAutoplay(autoplayOptions);
+  if (balance.parsed()) return balance.Run();
   if ((dataDirOption->count() > 0 || eventsDataDirOption->count() > 0) && options.dataDir.empty()) {
     std::fprintf(stderr, "village: --data-dir needs a folder path, got an empty one\n");
     return 2;

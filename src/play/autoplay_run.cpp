@@ -15,6 +15,12 @@ void AutoplayRun::BeforeFrame() {
   if (engine_.clock().frameCount % kThinkEveryFrames == 0) {
     situation_ = SituationReader::Read(engine_.scene());
     tracker_.Observe(situation_, driver_.PlayerPosition().value_or(engine::Vector3(0)), now);
+    ledger_.Observe(situation_, now);
+    const VillageCounts& counts = situation_.village;
+    // Houses read as down before the world manager gave them their hit points: a house must have been
+    // seen standing first.
+    if (counts.houses < counts.housesTotal) sawHouseStanding_ = true;
+    if (!lastHouseAt_ && sawHouseStanding_ && counts.houses == counts.housesTotal) lastHouseAt_ = now;
     if (situation_.village.Complete()) {
       completedAt_ = now;
       endTime_ = now;
@@ -42,6 +48,9 @@ AutoplayReport AutoplayRun::Report(std::uint32_t seed) const {
   report.level = situation_.level;
   report.levels = tracker_.levels();
   report.counts = tracker_.counts();
+  report.lastHouseSeconds = lastHouseAt_;
+  report.lastBoardPaid = ledger_.LastPaid();
+  report.boardWaits = ledger_.Waits();
   report.goals = driver_.goalsTaken();
   report.stucks = driver_.stuckCount();
   report.unreachable = driver_.unreachableCount();
@@ -59,25 +68,33 @@ engine::Json AutoplayReport::ToJson() const {
                          {"pens", mark.pens},
                          {"idleSeconds", mark.idleSeconds},
                          {"longestIdleSeconds", mark.longestIdleSeconds}});
-  return {{"seed", seed},
-          {"completed", completed},
-          {"gameSeconds", gameSeconds},
-          {"idleSeconds", idleSeconds},
-          {"longestIdleSeconds", longestIdleSeconds},
-          {"level", level},
-          {"levels", levelList},
-          {"chunks", counts.chunks},
-          {"chunksTotal", counts.chunksTotal},
-          {"crafts", counts.crafts},
-          {"craftsTotal", counts.craftsTotal},
-          {"pens", counts.pens},
-          {"pensTotal", counts.pensTotal},
-          {"houses", counts.houses},
-          {"housesTotal", counts.housesTotal},
-          {"goals", goals},
-          {"stucks", stucks},
-          {"unreachable", unreachable},
-          {"spotChanges", spotChanges}};
+  engine::Json waits = engine::Json::array();
+  for (const BoardWait& wait : boardWaits)
+    waits.push_back(
+        {{"board", wait.board}, {"resource", CropTypeName(wait.resource)}, {"seconds", wait.seconds}});
+  engine::Json report = {{"seed", seed},
+                         {"completed", completed},
+                         {"gameSeconds", gameSeconds},
+                         {"idleSeconds", idleSeconds},
+                         {"longestIdleSeconds", longestIdleSeconds},
+                         {"level", level},
+                         {"levels", levelList},
+                         {"chunks", counts.chunks},
+                         {"chunksTotal", counts.chunksTotal},
+                         {"crafts", counts.crafts},
+                         {"craftsTotal", counts.craftsTotal},
+                         {"pens", counts.pens},
+                         {"pensTotal", counts.pensTotal},
+                         {"houses", counts.houses},
+                         {"housesTotal", counts.housesTotal},
+                         {"goals", goals},
+                         {"stucks", stucks},
+                         {"unreachable", unreachable},
+                         {"spotChanges", spotChanges},
+                         {"lastBoardPaid", lastBoardPaid},
+                         {"boardWaits", waits}};
+  report["lastHouseSeconds"] = lastHouseSeconds ? engine::Json(*lastHouseSeconds) : engine::Json();
+  return report;
 }
 
 namespace {
@@ -96,12 +113,13 @@ void AutoplayReport::Print(std::FILE* out) const {
   for (const LevelMark& mark : levels)
     std::fprintf(out, "%5d  %7s  %6d  %6d  %4d  %6.1f  %14.1f\n", mark.level, Clock(mark.gameSeconds).c_str(),
                  mark.chunks, mark.crafts, mark.pens, mark.idleSeconds, mark.longestIdleSeconds);
-  std::fprintf(out,
-               "%s after %s game time (seed %u): level %d, chunks %d/%d, crafts %d/%d, pens %d/%d, houses %d/%d; "
-               "idle %.1f s, longest idle %.1f s\n",
-               completed ? "village complete" : "village NOT complete", Clock(gameSeconds).c_str(), seed, level,
-               counts.chunks, counts.chunksTotal, counts.crafts, counts.craftsTotal, counts.pens, counts.pensTotal,
-               counts.houses, counts.housesTotal, idleSeconds, longestIdleSeconds);
+  std::fprintf(
+      out,
+      "%s after %s game time (seed %u): level %d, chunks %d/%d, crafts %d/%d, pens %d/%d, houses %d/%d; "
+      "idle %.1f s, longest idle %.1f s\n",
+      completed ? "village complete" : "village NOT complete", Clock(gameSeconds).c_str(), seed, level,
+      counts.chunks, counts.chunksTotal, counts.crafts, counts.craftsTotal, counts.pens, counts.pensTotal,
+      counts.houses, counts.housesTotal, idleSeconds, longestIdleSeconds);
 }
 
 void AutoplayRun::TraceGoals(std::FILE* out) {

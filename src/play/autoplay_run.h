@@ -11,6 +11,7 @@
 #include "platform/loop/engine.h"
 #include "platform/scene/field_codec.h"
 #include "play/autoplay_driver.h"
+#include "play/board_ledger.h"
 #include "play/progress_tracker.h"
 
 namespace play {
@@ -23,6 +24,9 @@ struct AutoplayReport {
   double longestIdleSeconds = 0;
   int level = 0;
   std::vector<LevelMark> levels;
+  std::optional<double> lastHouseSeconds;  // when the last house fell
+  std::string lastBoardPaid;
+  std::vector<BoardWait> boardWaits;  // longest first
   VillageCounts counts;
   int goals = 0, stucks = 0, unreachable = 0, spotChanges = 0;
 
@@ -33,7 +37,8 @@ struct AutoplayReport {
 
 class AutoplayRun {
  public:
-  AutoplayRun(engine::Engine& engine, double minutes) : engine_(engine), limitSeconds_(minutes * 60), driver_(engine) {}
+  AutoplayRun(engine::Engine& engine, double minutes)
+      : engine_(engine), limitSeconds_(minutes * 60), driver_(engine) {}
   // Prints every goal taken and dropped, with the game time, to `out`.
   void TraceGoals(std::FILE* out);
 
@@ -54,6 +59,9 @@ class AutoplayRun {
   double limitSeconds_;
   AutoplayDriver driver_;
   ProgressTracker tracker_;
+  BoardLedger ledger_;
+  std::optional<double> lastHouseAt_;
+  bool sawHouseStanding_ = false;
   Situation situation_;
   std::optional<double> completedAt_;
   bool finished_ = false;
@@ -61,6 +69,7 @@ class AutoplayRun {
 };
 
 // Loads nothing: runs an already loaded engine on the fixed clock (1/60 s) until the run finishes.
-AutoplayReport PlayToTheEnd(engine::Engine& engine, double minutes, std::uint32_t seed, std::FILE* trace = nullptr);
+AutoplayReport PlayToTheEnd(engine::Engine& engine, double minutes, std::uint32_t seed,
+                            std::FILE* trace = nullptr);
 
 }  // namespace play

@@ -48,6 +48,13 @@ code=$?
 grep -q '"completed": false' "$data/report.json" || fail "report: $(cat "$data/report.json")"
 grep -q "village NOT complete after 0:06" <<<"$out" || fail "autoplay summary: $out"
 
+for bad in "--seeds 5-2" "--seeds x" "--seeds 1-2 --window 30-20"; do
+  # shellcheck disable=SC2086
+  "$village" balance $bad --out "$data/balance" >/dev/null 2>&1
+  [ $? -eq 2 ] || fail "balance $bad must exit 2"
+done
+[ ! -e "$data/balance" ] || fail "a refused balance made its output folder"
+
 # A headless run loads neither the window's libraries nor the collector's HTTP client (and all they bring along);
 # they are loaded when a window opens or a collector is set.
 loads=$(LD_DEBUG=files "$village" --headless --frames 1 --quiet --data-dir "$data/headless" 2>&1) ||
