@@ -52,13 +52,18 @@ bool PlayerSettings::languageChosen() const {
 
 Language PlayerSettings::language() const {
   if (override_) return *override_;
-  if (auto chosen = LanguageFromCode(engine::KeyValueStore::Default().GetString(kLanguageKey)))
-    return *chosen;
-  return SystemLanguage();
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();  // opening it moves the generation on
+  if (!kept_ || keptGeneration_ != engine::KeyValueStore::DefaultGeneration()) {
+    kept_ = LanguageFromCode(store.GetString(kLanguageKey)).value_or(SystemLanguage());
+    keptGeneration_ = engine::KeyValueStore::DefaultGeneration();
+  }
+  return *kept_;
 }
 
 void PlayerSettings::SetLanguage(Language language) {
   engine::KeyValueStore::Default().SetString(kLanguageKey, LanguageCode(language));
+  kept_ = language;
+  keptGeneration_ = engine::KeyValueStore::DefaultGeneration();
   override_.reset();
   OnChanged.Invoke();
 }

@@ -2,8 +2,9 @@
 // The player's own settings: music, sound effects and vibration on or off, the language and the
 // frame-rate meter. They live in the persistent key-value store ("Settings.music", ...), so a
 // choice survives restarts, and every change is announced at once (OnChanged) so that what shows or
-// sounds follows it in the same frame. The store is read on every query: there is no copy to go
-// stale when the data folder changes.
+// sounds follows it in the same frame. The switches are read from the store on every query; the
+// language, which every text asks for, is kept once read and read again only when it is set or the
+// store is reopened (a restart in-process, another data folder), so showing a text reads nothing.
 #include <optional>
 
 #include "platform/core/multicast.h"
@@ -49,4 +50,7 @@ class PlayerSettings {
   void SetSwitch(const char* key, bool on);
   bool Switch(const char* key, bool defaultValue) const;
   std::optional<Language> override_;
+  // The stored choice or the locale's language, and the store generation it was read from.
+  mutable std::optional<Language> kept_;
+  mutable unsigned long long keptGeneration_ = 0;
 };

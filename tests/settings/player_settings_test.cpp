@@ -17,6 +17,7 @@
 #include "platform/ui/ui_text.h"
 #include "settings/localized_text.h"
 #include "settings/settings_panel.h"
+#include "settings/text_table.h"
 #include "shell/vibrator.h"
 #include "support/temp_data_folder.h"
 
@@ -126,6 +127,31 @@ TEST(PlayerSettingsTest, LanguageOverrideWinsUntilThePlayerChooses) {
   settings.SetLanguage(Language::Japanese);
   EXPECT_EQ(settings.language(), Language::Japanese);
   settings.SetLanguageOverride(std::nullopt);
+}
+
+TEST(PlayerSettingsTest, TextsReadNoStoreYetFollowAChangeAndAnotherDataFolder) {
+  TempDataFolder folder;
+  PlayerSettings& settings = PlayerSettings::Current();
+  settings.SetLanguage(Language::English);
+  const std::string english = Tr("house.needExp");
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  const long long readsBefore = store.readCount();
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Tr("house.needExp"), english);
+  EXPECT_EQ(TrFormat("house.needExp", {}), english);
+  EXPECT_EQ(store.readCount(), readsBefore);
+
+  settings.SetLanguage(Language::Japanese);
+  EXPECT_EQ(Tr("house.needExp"), "経験値が足りないよ!");
+
+  // Another folder whose store holds another choice: its language shows, read once.
+  {
+    TempDataFolder other;
+    engine::KeyValueStore::Default().SetString(PlayerSettings::kLanguageKey, "en");
+    EXPECT_EQ(Tr("house.needExp"), english);
+    const long long reads = engine::KeyValueStore::Default().readCount();
+    Tr("house.needExp");
+    EXPECT_EQ(engine::KeyValueStore::Default().readCount(), reads);
+  }
 }
 
 TEST(SettingsPanelTest, OpenPanelHoldsTheGameClockAndTogglesTakeEffect) {

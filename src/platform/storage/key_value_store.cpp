@@ -15,6 +15,11 @@ std::unique_ptr<KeyValueStore>& DefaultStore() {
   return store;
 }
 
+unsigned long long& DefaultGenerationCounter() {
+  static unsigned long long generation = 0;
+  return generation;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
@@ -78,6 +83,7 @@ bool KeyValueStore::Unusable(int code) {
 KeyValueStore::~KeyValueStore() { sqlite3_close(db_); }
 
 std::optional<KeyValueStore::Value> KeyValueStore::Read(const std::string& key) const {
+  ++readCount_;
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(db_, "SELECT is_int, int_value, text_value FROM prefs WHERE key = ?", -1, &statement,
                      nullptr);
@@ -145,9 +151,14 @@ void KeyValueStore::DeleteAll() { sqlite3_exec(db_, "DELETE FROM prefs", nullptr
 
 KeyValueStore& KeyValueStore::Default() {
   auto& store = DefaultStore();
-  if (!store) store = std::make_unique<KeyValueStore>(DataFolder::Path() + "/prefs.sqlite");
+  if (!store) {
+    store = std::make_unique<KeyValueStore>(DataFolder::Path() + "/prefs.sqlite");
+    ++DefaultGenerationCounter();
+  }
   return *store;
 }
+
+unsigned long long KeyValueStore::DefaultGeneration() { return DefaultGenerationCounter(); }
 
 void KeyValueStore::ResetDefault() { DefaultStore().reset(); }
 

@@ -29,11 +29,17 @@ class KeyValueStore {
   void Save() {}
 
   const std::string& path() const { return path_; }
+  // Reads of the database so far (queries, and the check before each write), for tests that show a
+  // path reads nothing.
+  long long readCount() const { return readCount_; }
 
   // The store in the current data folder ("prefs.sqlite"), opened on first use; Reset() closes it so
   // that the next call reopens (tests switching folders, a restart in-process).
   static KeyValueStore& Default();
   static void ResetDefault();
+  // Bumped whenever Default() opens a store: what is kept from the store follows a reopen or a new
+  // data folder by comparing it.
+  static unsigned long long DefaultGeneration();
 
  private:
   struct Value {
@@ -51,6 +57,7 @@ class KeyValueStore {
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  mutable long long readCount_ = 0;
 };
 
 }  // namespace engine
