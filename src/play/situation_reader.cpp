@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <typeinfo>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/physics/collider.h"
 #include "platform/scene/transform.h"
@@ -29,7 +31,8 @@ namespace {
 // The resource a pick-up template brings, looked up on the template and its children.
 std::optional<CropType> PrefabResource(const engine::GameObject* prefab) {
   if (!prefab) return std::nullopt;
-  if (const ResourcesItem* item = prefab->GetComponentInChildren<ResourcesItem>(true)) return item->currentCropType;
+  if (const ResourcesItem* item = prefab->GetComponentInChildren<ResourcesItem>(true))
+    return item->currentCropType;
   if (const Money* money = prefab->GetComponentInChildren<Money>(true)) return money->currentCropType;
   return std::nullopt;
 }
@@ -50,7 +53,57 @@ std::string AreaNamed(const engine::GameObject& object, const char* what) {
   return object.name;
 }
 
-bool Shown(const engine::Ref<engine::GameObject>& part) { return part && part->activeInHierarchy(); }
+bool Shown(const engine::Ref<engine::GameObject>& part) {
+  return part && part->activeInHierarchy();
+}
+
+// The kinds of component a pass reads; everything else is passed over.
+enum class Kind {
+  Other,
+  Chunk,
+  Craft,
+  Pen,
+  House,
+  Upgrade,
+  Task,
+  Item,
+  Money,
+  Obstacle,
+  Farm,
+  Bbq,
+  TrashBox,
+  Person
+};
+
+Kind KindOfType(const std::type_info& type) {
+  const std::pair<const std::type_info*, Kind> kinds[] = {{&typeid(Chunk), Kind::Chunk},
+                                                          {&typeid(CraftTask), Kind::Craft},
+                                                          {&typeid(PurchaseAnimal), Kind::Pen},
+                                                          {&typeid(House), Kind::House},
+                                                          {&typeid(UpgradeBoard), Kind::Upgrade},
+                                                          {&typeid(SubTask), Kind::Task},
+                                                          {&typeid(ResourcesItem), Kind::Item},
+                                                          {&typeid(Money), Kind::Money},
+                                                          {&typeid(DisruptionObject), Kind::Obstacle},
+                                                          {&typeid(Farm), Kind::Farm},
+                                                          {&typeid(BBQ), Kind::Bbq},
+                                                          {&typeid(TrashBox), Kind::TrashBox},
+                                                          {&typeid(PersonReaction), Kind::Person}};
+  for (const auto& [known, kind] : kinds)
+    if (type == *known) return kind;
+  return Kind::Other;
+}
+
+// The kind of a component's exact class. Comparing type_info objects may compare their names, so each
+// class is compared once and then found by the address of its type_info (per thread: runs may share a
+// process).
+Kind KindOf(const engine::Component& component) {
+  thread_local std::unordered_map<const std::type_info*, Kind> known;
+  const std::type_info& type = typeid(component);
+  auto found = known.find(&type);
+  if (found == known.end()) found = known.emplace(&type, KindOfType(type)).first;
+  return found->second;
+}
 
 // One pass over every live component of the scene, in creation order, sorted by exact type (no casts).
 class Pass {
@@ -58,23 +111,45 @@ class Pass {
   explicit Pass(Situation& situation) : situation_(situation) {}
 
   void Visit(const engine::Component& component) {
+    const Kind kind = KindOf(component);
+    if (kind == Kind::Other) return;
     const engine::GameObject& object = component.gameObject();
     const bool active = object.activeInHierarchy();
-    const std::type_info& type = typeid(component);
-    if (type == typeid(Chunk)) OnChunk(object, static_cast<const Chunk&>(component), active);
-    else if (type == typeid(CraftTask)) OnCraft(object, static_cast<const CraftTask&>(component), active);
-    else if (type == typeid(PurchaseAnimal)) OnPen(object, static_cast<const PurchaseAnimal&>(component), active);
-    else if (type == typeid(House)) OnHouse(object, static_cast<const House&>(component), active);
-    else if (!active) return;
-    else if (type == typeid(UpgradeBoard)) OnUpgrade(object, static_cast<const UpgradeBoard&>(component));
-    else if (type == typeid(SubTask)) OnTask(static_cast<const SubTask&>(component));
-    else if (type == typeid(ResourcesItem)) OnItem(object, static_cast<const ResourcesItem&>(component));
-    else if (type == typeid(Money)) OnMoney(object, static_cast<const Money&>(component));
-    else if (type == typeid(DisruptionObject)) OnObstacle(object, static_cast<const DisruptionObject&>(component));
-    else if (type == typeid(Farm)) OnFarm(static_cast<const Farm&>(component));
-    else if (type == typeid(BBQ)) OnBbq(static_cast<const BBQ&>(component));
-    else if (type == typeid(TrashBox)) OnTrashBox(static_cast<const TrashBox&>(component));
-    else if (type == typeid(PersonReaction)) OnPerson(static_cast<const PersonReaction&>(component));
+    switch (kind) {
+      case Kind::Chunk:
+        return OnChunk(object, static_cast<const Chunk&>(component), active);
+      case Kind::Craft:
+        return OnCraft(object, static_cast<const CraftTask&>(component), active);
+      case Kind::Pen:
+        return OnPen(object, static_cast<const PurchaseAnimal&>(component), active);
+      case Kind::House:
+        return OnHouse(object, static_cast<const House&>(component), active);
+      default:
+        break;
+    }
+    if (!active) return;
+    switch (kind) {
+      case Kind::Upgrade:
+        return OnUpgrade(object, static_cast<const UpgradeBoard&>(component));
+      case Kind::Task:
+        return OnTask(static_cast<const SubTask&>(component));
+      case Kind::Item:
+        return OnItem(object, static_cast<const ResourcesItem&>(component));
+      case Kind::Money:
+        return OnMoney(object, static_cast<const Money&>(component));
+      case Kind::Obstacle:
+        return OnObstacle(object, static_cast<const DisruptionObject&>(component));
+      case Kind::Farm:
+        return OnFarm(static_cast<const Farm&>(component));
+      case Kind::Bbq:
+        return OnBbq(static_cast<const BBQ&>(component));
+      case Kind::TrashBox:
+        return OnTrashBox(static_cast<const TrashBox&>(component));
+      case Kind::Person:
+        return OnPerson(static_cast<const PersonReaction&>(component));
+      default:
+        return;
+    }
   }
 
   // Circles last: their yields are known once every producer was seen.
@@ -114,8 +189,8 @@ class Pass {
     ++situation_.village.chunksTotal;
     situation_.village.chunks += chunk.IsUnlocked();
     if (!active || chunk.IsUnlocked() || chunk.GetCurrentPrice() <= 0) return;
-    situation_.boards.push_back(Board(object, BoardSpot::Kind::Chunk, object.name, "ChunkTrigger", chunk.cropType,
-                                      chunk.GetCurrentPrice()));
+    situation_.boards.push_back(Board(object, BoardSpot::Kind::Chunk, object.name, "ChunkTrigger",
+                                      chunk.cropType, chunk.GetCurrentPrice()));
   }
 
   void OnCraft(const engine::GameObject& object, const CraftTask& craft, bool active) {
@@ -133,8 +208,8 @@ class Pass {
     ++situation_.village.pensTotal;
     situation_.village.pens += pen.IsUnlocked();
     if (!active || pen.IsUnlocked() || pen.GetCurrentPrice() <= 0) return;
-    situation_.boards.push_back(
-        Board(object, BoardSpot::Kind::Pen, object.name, "ChunkTrigger", CropType::Coin, pen.GetCurrentPrice()));
+    situation_.boards.push_back(Board(object, BoardSpot::Kind::Pen, object.name, "ChunkTrigger",
+                                      CropType::Coin, pen.GetCurrentPrice()));
   }
 
   // Upgrades are bought with coins to spare: no reason to gather for them.
@@ -194,20 +269,21 @@ class Pass {
   // Who spills what when their circle completes.
   void OnFarm(const Farm& farm) {
     if (farm.subTask)
-      yields_[farm.subTask.get()] = {PrefabResource(farm.resourcesPrefab.get()), static_cast<int>(farm.max), true};
+      yields_[farm.subTask.get()] = {PrefabResource(farm.resourcesPrefab.get()), static_cast<int>(farm.max),
+                                     true};
   }
   void OnBbq(const BBQ& bbq) {
     if (bbq.subTask) yields_[bbq.subTask.get()] = {PrefabResource(bbq.meatPrefab.get()), 2, false};
   }
   void OnTrashBox(const TrashBox& box) {
     if (box.subTask)
-      yields_[box.subTask.get()] = {PrefabResource(ObjectOf(box.resourcesPrefab.get())), static_cast<int>(box.max),
-                                    false};
+      yields_[box.subTask.get()] = {PrefabResource(ObjectOf(box.resourcesPrefab.get())),
+                                    static_cast<int>(box.max), false};
   }
   void OnPerson(const PersonReaction& person) {
     if (person.subTask)
-      yields_[person.subTask.get()] = {PrefabResource(person.resourcesPrefab.get()), static_cast<int>(person.max),
-                                       false};
+      yields_[person.subTask.get()] = {PrefabResource(person.resourcesPrefab.get()),
+                                       static_cast<int>(person.max), false};
   }
 
   Situation& situation_;
@@ -216,7 +292,6 @@ class Pass {
 };
 
 }  // namespace
-
 
 Zone SituationReader::ZoneOfCollider(const engine::Collider& collider) {
   const engine::Bounds box = collider.bounds();
