@@ -371,7 +371,8 @@ TEST(NavCrowdMembershipTest, CrowdHoldsExactlyTheLiveAgentsAcrossGrowthRemovalAn
   auto addAgents = [&](int count) {
     for (int i = 0; i < count; ++i) {
       int n = static_cast<int>(agents.size());
-      agents.push_back(&scene.AddAgent("Agent" + std::to_string(n), {-25.0f + (n % 25) * 2.0f, 0, -25.0f + (n / 25) * 2.0f}));
+      agents.push_back(&scene.AddAgent("Agent" + std::to_string(n),
+                                       {-25.0f + (n % 25) * 2.0f, 0, -25.0f + (n / 25) * 2.0f}));
     }
   };
   auto placed = [&] {
@@ -405,3 +406,46 @@ TEST(NavCrowdMembershipTest, CrowdHoldsExactlyTheLiveAgentsAcrossGrowthRemovalAn
 }
 
 }  // namespace
+
+// Following a path measures its length through the corners only near the end (or when asked), so a
+// frame's work per agent is the same on a short path and on a long one with many walls.
+TEST(PathFollowingTest, WalksAnyPathWithoutMeasuringItUntilNearItsEnd) {
+  struct Case {
+    const char* name;
+    int walls;  // staggered walls across a corridor 12 wide: each adds two corners
+  };
+  for (const Case& c : {Case{"short", 0}, Case{"long", 14}}) {
+    SCOPED_TRACE(c.name);
+    NavTestScene scene;
+    const float length = 20.0f + 10.0f * static_cast<float>(c.walls);
+    scene.AddGround("Ground", length + 4, 12, {length / 2, 0, 0});
+    for (int i = 0; i < c.walls; ++i)
+      scene.AddObstacle("Wall" + std::to_string(i), 15.0f + 10.0f * static_cast<float>(i),
+                        i % 2 ? 2.0f : -2.0f, 1, 8);
+    ASSERT_TRUE(scene.Bake());
+    auto& agent = scene.AddAgent("Walker", {0, 0, 0});
+    const Vector3 goal{length, 0, 0};
+    ASSERT_TRUE(agent.SetDestination(goal));
+    scene.engine.RunFrames(1);
+    ASSERT_TRUE(agent.hasPath());
+    auto& navigation = scene.engine.System<NavigationSystem>();
+    const long long before = navigation.pathLengthsMeasured();
+    scene.engine.RunSeconds(2);
+    EXPECT_EQ(navigation.pathLengthsMeasured(), before) << "120 frames far from the end";
+
+    // Asked for, the length is the one through the corners (of the crowd's corridor, which may cut a
+    // corner a fresh plan takes), measured once.
+    NavMeshPath expected;
+    ASSERT_TRUE(NavMesh::CalculatePath(agent.nextPosition(), goal, NavMesh::AllAreas, expected));
+    EXPECT_NEAR(agent.remainingDistance(), expected.Length(), 0.05f * expected.Length());
+    EXPECT_GT(agent.remainingDistance(),
+              Distance2D(agent.nextPosition(), goal) + (c.walls > 0 ? 1.0f : -0.1f));
+    agent.steeringTarget();
+    EXPECT_EQ(navigation.pathLengthsMeasured(), before + 1);
+
+    // Near the end it is measured to brake and arrive there.
+    ASSERT_TRUE(scene.RunUntil([&] { return !agent.hasPath(); }, 60));
+    EXPECT_GT(navigation.pathLengthsMeasured(), before + 1);
+    EXPECT_LT(Distance2D(agent.transform().position(), goal), 0.1f);
+  }
+}

@@ -17,7 +17,13 @@ struct NavAgentState {
   bool pathPending = false;
   bool hasPath = false;
   NavMeshPathStatus pathStatus = NavMeshPathStatus::PathInvalid;
+  // The path's length through its corners, the first corner and whether the end is among the few the
+  // crowd steers by. Measuring them walks the path, so while the agent is far from its end only a
+  // lower bound is kept (`remainingAtLeast`, the straight line) and they are measured when asked for
+  // (`lengthPending`).
   float remainingDistance = 0;
+  float remainingAtLeast = 0;
+  bool lengthPending = false;
   float endDistance2D = 0;
   bool endAmongCorners = false;
   bool shortOfTarget = false;  // the corridor ends before the destination (path longer than it holds)
@@ -31,6 +37,7 @@ struct NavAgentState {
     pathPending = false;
     hasPath = false;
     remainingDistance = 0;
+    lengthPending = false;
     shortOfTarget = false;
   }
 };

@@ -1,8 +1,8 @@
 #include "platform/nav/nav_mesh_agent.h"
 
 #include "platform/loop/engine.h"
-#include "platform/scene/field_checks.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 
 namespace engine {
@@ -23,7 +23,18 @@ float NavMeshAgent::remainingDistance() const {
   if (state_.pathPending && !state_.hasPath)
     return math::Distance(state_.crowdSlot >= 0 ? state_.nextPosition : transform().position(),
                           state_.destination);
+  MeasurePendingLength();
   return state_.remainingDistance;
+}
+
+Vector3 NavMeshAgent::steeringTarget() const {
+  MeasurePendingLength();
+  return state_.steeringTarget;
+}
+
+// The system measures the path only when asked (the agent itself is never const).
+void NavMeshAgent::MeasurePendingLength() const {
+  if (state_.lengthPending && system_) system_->MeasurePendingLength(const_cast<NavMeshAgent&>(*this));
 }
 
 void NavMeshAgent::OnEnable() {
@@ -46,8 +57,9 @@ VILLAGE_COMPONENT(NavMeshAgent, fields) {
       .Field("height", &NavMeshAgent::height, fieldchecks::Positive())
       .Field("baseOffset", &NavMeshAgent::baseOffset)
       .Field("avoidancePriority", &NavMeshAgent::avoidancePriority, fieldchecks::IntBetween(0, 99))
-      .Field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType,
-             fieldchecks::EnumBetween(Avoidance::NoObstacleAvoidance, Avoidance::HighQualityObstacleAvoidance))
+      .Field(
+          "obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType,
+          fieldchecks::EnumBetween(Avoidance::NoObstacleAvoidance, Avoidance::HighQualityObstacleAvoidance))
       .Field("areaMask", &NavMeshAgent::areaMask)
       .Field("updatePosition", &NavMeshAgent::updatePosition)
       .Field("updateRotation", &NavMeshAgent::updateRotation);

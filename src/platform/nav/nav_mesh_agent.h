@@ -66,7 +66,7 @@ class NavMeshAgent : public Component {
   // The simulated position (the transform follows it when `updatePosition` is set).
   Vector3 nextPosition() const { return state_.nextPosition; }
   // The next corner of the path.
-  Vector3 steeringTarget() const { return state_.steeringTarget; }
+  Vector3 steeringTarget() const;
   bool isOnNavMesh() const { return state_.crowdSlot >= 0; }
 
   void OnEnable() override;
@@ -74,6 +74,7 @@ class NavMeshAgent : public Component {
 
  private:
   friend class NavigationSystem;
+  void MeasurePendingLength() const;
   NavigationSystem* system_ = nullptr;
   NavAgentState state_;
 };

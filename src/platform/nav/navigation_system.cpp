@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/log/log.h"
 #include "platform/loop/time.h"
@@ -36,6 +37,19 @@ constexpr int kMaxMeasuredCorners = 32;
 constexpr float kReplanAhead = 5.0f;
 // The crowd steers by this many corners (its own first one is the start and is dropped).
 constexpr int kCrowdCorners = DT_CROWDAGENT_MAX_CORNERS;
+// The straight line to the path's end, less this, is surely no longer than the path through its
+// corners (whose first and last points may sit a hair off the agent and the end).
+constexpr float kBoundMargin = 0.25f;
+constexpr float kNoBound = std::numeric_limits<float>::infinity();
+
+// How far from its end an agent's remaining length can change its speed limit: where it stops plus
+// what it needs to brake from full speed (with a margin). Beyond it the limit is the full speed.
+float BrakingReach(const NavMeshAgent& agent) {
+  if (agent.speed <= 0) return -kNoBound;
+  if (agent.acceleration <= 0) return kNoBound;
+  return std::max(agent.stoppingDistance, steering::kArrivalTolerance) +
+         agent.speed * agent.speed / (2 * agent.acceleration) + kBoundMargin;
+}
 
 Vector3 ToVector(const float* p) {
   return {p[0], p[1], p[2]};
@@ -113,6 +127,7 @@ std::vector<NavigationSystem::Seat> NavigationSystem::LeaveCrowd() {
   std::vector<Seat> seats;
   for (NavMeshAgent* agent : agents_) {
     NavAgentState& state = agent->state_;
+    MeasurePendingLength(*agent);  // while its corridor is still there
     if (state.crowdSlot >= 0) {
       const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
       seats.push_back({agent, ToVector(crowdAgent.npos), ToVector(crowdAgent.vel), true});
@@ -173,13 +188,16 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const Vector3& position, const
 void NavigationSystem::Unplace(NavMeshAgent& agent) {
   NavAgentState& state = agent.state_;
   if (state.crowdSlot < 0) return;
+  MeasurePendingLength(agent);
   crowd_->Remove(state.crowdSlot);
   bySlot_[state.crowdSlot] = nullptr;
   state.crowdSlot = -1;
   state.velocity = state.desiredVelocity = Vector3(0);
 }
 
-int NavigationSystem::crowdAgentCount() const { return crowd_ ? crowd_->activeAgentCount() : 0; }
+int NavigationSystem::crowdAgentCount() const {
+  return crowd_ ? crowd_->activeAgentCount() : 0;
+}
 
 // ---- registration ----
 
@@ -291,7 +309,8 @@ void NavigationSystem::PlanPaths() {
   for (NavMeshAgent* agent : agents_) {
     NavAgentState& state = agent->state_;
     if (state.crowdSlot < 0) continue;
-    if (state.pathPending || (state.hasPath && state.shortOfTarget && state.remainingDistance < kReplanAhead))
+    if (state.pathPending ||
+        (state.hasPath && state.shortOfTarget && RemainingUpTo(*agent, kReplanAhead) < kReplanAhead))
       PlanPath(*agent);
   }
 }
@@ -357,10 +376,14 @@ void NavigationSystem::PrepareStep() {
     if (agent->isStopped) {
       limit = 0;
     } else if (state.hasPath) {
-      limit =
-          steering::SpeedLimit({agent->speed, agent->acceleration, agent->stoppingDistance,
-                                std::max(agent->radius, 0.01f), state.remainingDistance, state.endDistance2D,
-                                state.endAmongCorners && !state.shortOfTarget, avoiding});
+      const float radius = std::max(agent->radius, 0.01f);
+      // Whether the end is among the crowd's corners matters only within the crowd's slow-down radius.
+      const float remaining = state.endDistance2D < 2 * radius + kBoundMargin
+                                  ? RemainingUpTo(*agent, kNoBound)
+                                  : RemainingUpTo(*agent, BrakingReach(*agent));
+      limit = steering::SpeedLimit({agent->speed, agent->acceleration, agent->stoppingDistance, radius,
+                                    remaining, state.endDistance2D,
+                                    state.endAmongCorners && !state.shortOfTarget, avoiding});
     }
     crowd_->SetParams(state.crowdSlot, ParamsFor(*agent, *crowd_, limit, avoiding));
   }
@@ -394,8 +417,25 @@ void NavigationSystem::WriteTransform(NavMeshAgent& agent, float deltaTime) {
         steering::TurnToward(transform.rotation(), state.velocity, agent.angularSpeed * deltaTime));
 }
 
-// Length of the rest of the path, through its corners, and what the speed limit needs to know.
+// What the speed limit and arrival need every step: the end's horizontal distance, and a lower
+// bound on the path's length (the straight line to its end). The length itself waits until it may
+// matter (RemainingUpTo) or is asked for.
 void NavigationSystem::MeasurePath(NavMeshAgent& agent) {
+  NavAgentState& state = agent.state_;
+  const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
+  const Vector3 start = ToVector(crowdAgent.npos);
+  const Vector3 target = ToVector(crowdAgent.corridor.getTarget());
+  state.endDistance2D = Distance2D(start, target);
+  state.remainingAtLeast = math::Distance(start, target) - kBoundMargin;
+  state.lengthPending = true;
+}
+
+void NavigationSystem::MeasurePendingLength(NavMeshAgent& agent) {
+  if (agent.state_.lengthPending && agent.state_.crowdSlot >= 0) MeasureLength(agent);
+}
+
+// The length of the rest of the path through its corners, and its first corner.
+void NavigationSystem::MeasureLength(NavMeshAgent& agent) {
   NavAgentState& state = agent.state_;
   const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
   const dtPathCorridor& corridor = crowdAgent.corridor;
@@ -414,14 +454,24 @@ void NavigationSystem::MeasurePath(NavMeshAgent& agent) {
   if (count > 0 && !complete) length += math::Distance(ToVector(&points[(count - 1) * 3]), target);
   if (count == 0) length = math::Distance(start, target);
   state.remainingDistance = length;
-  state.endDistance2D = Distance2D(start, target);
   state.endAmongCorners = complete && count <= kCrowdCorners;
   state.steeringTarget = count > 1 ? ToVector(&points[3]) : target;
+  state.lengthPending = false;
+  ++lengthsMeasured_;
+}
+
+// The remaining length where it may be `limit` or less; otherwise a value above `limit`.
+float NavigationSystem::RemainingUpTo(NavMeshAgent& agent, float limit) {
+  NavAgentState& state = agent.state_;
+  if (state.lengthPending && state.remainingAtLeast > limit) return state.remainingAtLeast;
+  MeasurePendingLength(agent);
+  return state.remainingDistance;
 }
 
 void NavigationSystem::ArriveIfAtEnd(NavMeshAgent& agent) {
   NavAgentState& state = agent.state_;
-  if (state.shortOfTarget || state.remainingDistance > steering::kArrivalTolerance) return;
+  if (state.shortOfTarget || RemainingUpTo(agent, steering::kArrivalTolerance) > steering::kArrivalTolerance)
+    return;
   state.ClearPath();
   crowd_->Stop(state.crowdSlot);
 }

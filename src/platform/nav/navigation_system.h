@@ -6,6 +6,10 @@
 // transforms. The crowd never takes a step longer than kMaxStep, which would scatter the agents: a
 // long frame is split into up to kMaxSubsteps steps, and beyond that the agents fall behind.
 //
+// Following a path costs the same however long it is: the length through the path's corners is
+// measured only while the agent may be near enough its end for the length to matter (braking,
+// arriving, extending a corridor), or when someone asks for it.
+//
 // A new mesh (a rebuild) re-seats every agent at its current position and re-plans its path, so
 // agents keep walking across a rebuild.
 #include <memory>
@@ -47,6 +51,11 @@ class NavigationSystem : public EngineSystem {
   // Agents the crowd simulates (every placed agent, once each).
   int crowdAgentCount() const;
   int crowdCapacity() const { return capacity_; }
+  // Paths measured through their corners so far (each walks the path).
+  long long pathLengthsMeasured() const { return lengthsMeasured_; }
+
+  // Measures the path of an agent that so far only needed a bound on its length.
+  void MeasurePendingLength(NavMeshAgent& agent);
 
   // One navigation step of `deltaTime` seconds of game time.
   void Step(float deltaTime);
@@ -72,6 +81,8 @@ class NavigationSystem : public EngineSystem {
   void PrepareStep();
   void ReadBack(float deltaTime);
   void MeasurePath(NavMeshAgent& agent);
+  void MeasureLength(NavMeshAgent& agent);
+  float RemainingUpTo(NavMeshAgent& agent, float limit);
   void WriteTransform(NavMeshAgent& agent, float deltaTime);
   void ArriveIfAtEnd(NavMeshAgent& agent);
 
@@ -82,6 +93,7 @@ class NavigationSystem : public EngineSystem {
   std::vector<NavMeshAgent*> agents_;
   std::vector<NavMeshAgent*> bySlot_;
   std::vector<NavMeshSurface*> surfaces_;
+  long long lengthsMeasured_ = 0;
 };
 
 }  // namespace engine
