@@ -12,8 +12,9 @@
 
 #include "app/run_guard.h"
 #include "app/run_options.h"
-#include "app/stop_signal.h"
 #include "app/session.h"
+#include "app/stop_signal.h"
+#include "app/trace_option.h"
 #include "backend/window/game_window.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/storage/data_folder.h"
@@ -55,7 +56,8 @@ std::optional<std::string> PrepareDataFolder(const std::string& given, bool& tem
   std::error_code error;
   fs::create_directories(given, error);
   if (error) {
-    std::fprintf(stderr, "village: cannot make the data folder %s: %s\n", given.c_str(), error.message().c_str());
+    std::fprintf(stderr, "village: cannot make the data folder %s: %s\n", given.c_str(),
+                 error.message().c_str());
     return std::nullopt;
   }
   return given;
@@ -64,7 +66,7 @@ std::optional<std::string> PrepareDataFolder(const std::string& given, bool& tem
 int PlayHeadless(Session& session, const AutoplayOptions& options, play::AutoplayReport& report) {
   constexpr float kStep = 1.0f / 60.0f;
   play::AutoplayRun run(session.engine(), options.minutes);
-  if (options.trace) run.TraceGoals(stdout);
+  if (options.printGoals) run.TraceGoals(stdout);
   while (!run.Finished() && !session.engine().quitRequested && !StopSignalReceived()) {
     run.BeforeFrame();
     session.engine().Frame(kStep);
@@ -78,7 +80,7 @@ int PlayWindowed(Session& session, const AutoplayOptions& options, play::Autopla
   backend::WindowOptions windowOptions;
   backend::GameWindow window(session.engine(), windowOptions);
   play::AutoplayRun run(session.engine(), options.minutes);
-  if (options.trace) run.TraceGoals(stdout);
+  if (options.printGoals) run.TraceGoals(stdout);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!run.Finished() && window.PumpEvents() && !session.engine().quitRequested && !StopSignalReceived()) {
     const uint64_t start = SDL_GetPerformanceCounter();
@@ -110,7 +112,8 @@ int PlaySession(const AutoplayOptions& options, const std::string& folder, play:
       if (int loadCode = session.Load()) {
         code = loadCode;
       } else {
-        code = options.window ? PlayWindowed(session, options, report) : PlayHeadless(session, options, report);
+        code =
+            options.window ? PlayWindowed(session, options, report) : PlayHeadless(session, options, report);
         if (session.Stop() != 0) code = 1;
       }
     } catch (const backend::WindowError& error) {
@@ -136,18 +139,23 @@ bool WriteReport(const std::string& path, const play::AutoplayReport& report) {
 
 CLI::App* AddAutoplayCommand(CLI::App& cli, AutoplayOptions& options) {
   CLI::App* command = cli.add_subcommand(
-      "autoplay", "a bot plays the village from a fresh data folder until it is complete (exit 0) or time is up");
+      "autoplay",
+      "a bot plays the village from a fresh data folder until it is complete (exit 0) or time is up");
   command->add_option("--seed", options.seed, "seed of the random source (default 1)");
-  command->add_option("--minutes", options.minutes, "game minutes at most (default 45)")->check(CLI::PositiveNumber);
-  command->add_option("--data-dir", options.dataDir,
-                      "data folder for the run; must hold no save (default: a new temporary folder, removed after)");
+  command->add_option("--minutes", options.minutes, "game minutes at most (default 45)")
+      ->check(CLI::PositiveNumber);
+  command->add_option(
+      "--data-dir", options.dataDir,
+      "data folder for the run; must hold no save (default: a new temporary folder, removed after)");
   command->add_option("--report", options.report, "write the report as JSON to this file");
   command->add_option("--scene", options.scene, "scene file (default: the village)");
   command->add_flag("--window", options.window, "play in a window to watch it");
-  command->add_option("--speed", options.framesPerDraw, "with --window: game frames per drawn frame (default 1)")
+  command
+      ->add_option("--speed", options.framesPerDraw, "with --window: game frames per drawn frame (default 1)")
       ->check(CLI::Range(1, 600));
   command->add_flag("--quiet", options.quiet, "print nothing but problems");
-  command->add_flag("--trace", options.trace, "print every goal the bot takes and drops");
+  command->add_flag("--print-goals", options.printGoals, "print every goal the bot takes and drops");
+  AddTraceOption(*command);
   return command;
 }
 
@@ -173,8 +181,10 @@ int RunAutoplay(const AutoplayOptions& options) {
   }
   if (code == 0) {
     if (!options.quiet) report.Print(stdout);
-    if (!options.report.empty() && !WriteReport(options.report, report)) code = 2;
-    else if (!report.completed) code = 1;
+    if (!options.report.empty() && !WriteReport(options.report, report))
+      code = 2;
+    else if (!report.completed)
+      code = 1;
   }
   if (temporary) {
     std::error_code ignored;

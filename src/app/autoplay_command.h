@@ -1,7 +1,8 @@
 #pragma once
 // `village autoplay`: a bot plays the default village from a fresh data folder through the joystick,
 // headless on the fixed clock (or in a window to watch), until the village is complete or the minutes
-// are up; prints a per-level table and can write a JSON report. Exit 0 only when complete.
+// are up; prints a per-level table and can write a JSON report (and, with `--trace FILE.json`, the same
+// trace of frames and systems as a game run). Exit 0 only when complete.
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -18,7 +19,7 @@ struct AutoplayOptions {
   bool window = false;
   int framesPerDraw = 1;  // with the window: game frames per drawn frame (faster than real time)
   bool quiet = false;
-  bool trace = false;  // print every goal taken and dropped
+  bool printGoals = false;  // print every goal taken and dropped
 };
 
 // Registers the subcommand; the returned handle tells after parsing whether it was asked for.
