@@ -214,7 +214,7 @@ class Pass {
 
   // Upgrades are bought with coins to spare: no reason to gather for them.
   void OnUpgrade(const engine::GameObject& object, const UpgradeBoard& upgrade) {
-    if (upgrade.IsMaxed() || upgrade.GetCurrentPrice() <= 0) return;
+    if (!upgrade.IsOpen() || upgrade.IsMaxed() || upgrade.GetCurrentPrice() <= 0) return;
     const char* what = upgrade.upgrade == UpgradeBoard::Upgrade::MoveSpeed ? "move speed" : "strike power";
     BoardSpot board = Board(object, BoardSpot::Kind::Upgrade, std::string(what) + " upgrade", "ChunkTrigger",
                             CropType::Coin, upgrade.GetCurrentPrice());

@@ -11,12 +11,24 @@
 #include "settings/player_settings.h"
 #include "village/player.h"
 #include "village/village_texts.h"
+#include "world/chunk.h"
+
+namespace {
+
+bool AnyChunkUnlocked(const engine::Scene& scene) {
+  for (const Chunk* chunk : engine::InstanceList<Chunk>::All())
+    if (&chunk->gameObject().scene() == &scene && chunk->IsUnlocked()) return true;
+  return false;
+}
+
+}  // namespace
 
 std::string UpgradeBoard::SaveKey(const char* what) const {
   return "UpgradeBoard." + gameObject().path() + "." + what;
 }
 
 void UpgradeBoard::Start() {
+  open_ = !waitsForFirstChunk || AnyChunkUnlocked(gameObject().scene());
   Load();
   Show();
   FindPlayer();
@@ -35,6 +47,15 @@ void UpgradeBoard::OnDestroy() {
 void UpgradeBoard::Update() {
   // A player made from a level template appears after the scene's first frame.
   if (!haveBase_) FindPlayer();
+  if (!open_) UpdateOpening();
+}
+
+// Opens with a puff of smoke once the first chunk is unlocked.
+void UpgradeBoard::UpdateOpening() {
+  if (!AnyChunkUnlocked(gameObject().scene())) return;
+  open_ = true;
+  Show();
+  if (smokeParticle) smokeParticle->Play();
 }
 
 void UpgradeBoard::Load() {
@@ -72,7 +93,9 @@ void UpgradeBoard::Show() {
   if (text)
     text->SetText(name + " " + VillageTexts::UpgradeLevel(level + 1) + "\n" +
                   (IsMaxed() ? VillageTexts::UpgradeMaxed() : std::to_string(currentPrice)));
-  if (lockedElements) lockedElements->SetActive(!IsMaxed());
+  if (lockedElements) lockedElements->SetActive(open_ && !IsMaxed());
+  if (text) text->gameObject().SetActive(open_);
+  if (engine::Transform* patch = transform().Find("Patch")) patch->gameObject().SetActive(open_);
 }
 
 bool UpgradeBoard::TryUseResources() const {
@@ -80,7 +103,7 @@ bool UpgradeBoard::TryUseResources() const {
 }
 
 void UpgradeBoard::TryUnlock() {
-  if (IsMaxed() || TryUseResources()) return;
+  if (!open_ || IsMaxed() || TryUseResources()) return;
   InventoryManager::Instance->UseResources(CropType::Coin);
   currentPrice -= 1;
   engine::KeyValueStore& store = engine::KeyValueStore::Default();
@@ -106,5 +129,6 @@ VILLAGE_COMPONENT(UpgradeBoard, fields) {
       .Field("lockedElements", &UpgradeBoard::lockedElements)
       .Field("smokeParticle", &UpgradeBoard::smokeParticle)
       .Field("model", &UpgradeBoard::model)
-      .Field("player", &UpgradeBoard::player);
+      .Field("player", &UpgradeBoard::player)
+      .Field("waitsForFirstChunk", &UpgradeBoard::waitsForFirstChunk);
 }

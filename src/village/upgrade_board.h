@@ -4,7 +4,9 @@
 // a paid level raises the player's move speed by `step` times the authored speed (MoveSpeed) or its
 // strike power by `step` (StrikePower). The level bought and the price still owed for the next are
 // kept in the key-value store ("UpgradeBoard.<object path>.level" / ".price"), written at every
-// payment, and applied again at the next start.
+// payment, and applied again at the next start. A board that `waitsForFirstChunk` stays out of
+// sight (and cannot be paid) until some land chunk is unlocked: a new player's first coins go into
+// land, never into an upgrade they did not choose.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@ class UpgradeBoard : public engine::Component {
   engine::Ref<engine::ParticleSystem> smokeParticle;
   engine::Ref<engine::Transform> model;  // where the flying coin icons land; the board when unset
   engine::Ref<Player> player;            // the scene's player when unset
+  bool waitsForFirstChunk = true;
 
   void Start() override;
   void Update() override;
@@ -38,6 +41,8 @@ class UpgradeBoard : public engine::Component {
 
   void TryUnlock();
   bool TryUseResources() const;
+  // Shown and payable: from the first unlocked chunk on (at once when it does not wait).
+  bool IsOpen() const { return open_; }
   bool IsMaxed() const { return level >= static_cast<int>(prices.size()); }
   int GetLevel() const { return level; }
   std::int32_t GetCurrentPrice() const { return currentPrice; }
@@ -49,12 +54,14 @@ class UpgradeBoard : public engine::Component {
   void Show();
   bool FindPlayer();
   void Apply();
+  void UpdateOpening();
 
   int level = 0;
   std::int32_t currentPrice = 0;
   engine::Multicast<>::Token languageToken_ = 0;
   bool followsLanguage_ = false;
   bool haveBase_ = false;
+  bool open_ = true;
   float baseSpeed_ = 0;
   std::int32_t basePower_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "village/player.h"
 #include "village/upgrade_board.h"
 #include "world/car.h"
+#include "world/chunk.h"
 #include "world/pen_production.h"
 #include "world/purchase_animal.h"
 #include "world/stage_view.h"
@@ -68,7 +69,8 @@ TEST_F(VillageContentTest, APenIsBoughtWithCarriedCoinsStaysBoughtAndProduces) {
   EXPECT_FALSE(again.lockedElements->activeSelf());
   EXPECT_EQ(Named<PurchaseAnimal>("AnimalPens/CowPen").GetCurrentPrice(),
             Named<PurchaseAnimal>("AnimalPens/CowPen").GetInitialPrice());
-  EXPECT_EQ(session.WorldJson()["purchasedAnimal"], engine::OrderedJson::array());  // the world file is as before
+  EXPECT_EQ(session.WorldJson()["purchasedAnimal"],
+            engine::OrderedJson::array());  // the world file is as before
 
   PenProduction& production = Named<PenProduction>("AnimalPens/SheepPen");
   StandAt({0, 0.05, -21}, production.intervalSeconds * 3 + 0.5);
@@ -90,12 +92,32 @@ TEST_F(VillageContentTest, APenKeepsAHalfPaidPriceAndIgnoresAnEmptyPurse) {
   EXPECT_EQ(Named<PurchaseAnimal>("AnimalPens/CowPen").GetCurrentPrice(), price - 4);
 }
 
-TEST_F(VillageContentTest, UpgradesAreBoughtAppliedAndKept) {
+// A new player's first coins go into land: the boards stay hidden and take nothing until some chunk
+// is unlocked, then show and sell.
+TEST_F(VillageContentTest, UpgradesOpenWithTheFirstChunkThenAreBoughtAppliedAndKept) {
   UpgradeBoard& speed = Named<UpgradeBoard>("Plaza/SpeedUpgrade");
   UpgradeBoard& power = Named<UpgradeBoard>("Plaza/PowerUpgrade");
   const float baseSpeed = player().moveSpeed;
   const int basePower = player().power;
   const float faster = baseSpeed * (1 + speed.step);
+  const engine::Vector3 start = player().transform().position();
+  session.Give(CropType::Coin, 30);
+  StandAt(Where("Plaza/PowerUpgrade/Locked/Trigger"), 0.5);
+  EXPECT_FALSE(speed.IsOpen());
+  EXPECT_FALSE(power.IsOpen());
+  EXPECT_FALSE(scene().Find("Plaza/PowerUpgrade/Label")->activeInHierarchy());
+  EXPECT_FALSE(scene().Find("Plaza/PowerUpgrade/Locked/Trigger")->activeInHierarchy());
+  EXPECT_EQ(Coins(), 30) << "an upgrade took coins before any land was bought";
+  EXPECT_EQ(power.GetCurrentPrice(), power.prices.at(0));
+
+  Chunk* first = scene().FindObjectsOfType<Chunk>().front();
+  session.Give(first->cropType, first->GetCurrentPrice());
+  while (!first->IsUnlocked()) first->TryUnlock();
+  StandAt(start, 2);  // away from the boards while the unlock's rewards land
+  EXPECT_TRUE(speed.IsOpen());
+  EXPECT_TRUE(power.IsOpen());
+  EXPECT_TRUE(scene().Find("Plaza/SpeedUpgrade/Label")->activeInHierarchy());
+  while (Coins() > 0) session.inventory().UseResources(CropType::Coin);
   session.Give(CropType::Coin, speed.prices.at(0) + 2);
   StandAt(Where("Plaza/SpeedUpgrade/Locked/Trigger"), speed.prices[0] * 0.1 + 1);
   EXPECT_EQ(speed.GetLevel(), 1);
@@ -129,7 +151,8 @@ TEST_F(VillageContentTest, PenSignsNameTheirProductAndBoardsFollowTheLanguage) {
     SCOPED_TRACE(language == Language::Japanese ? "ja" : "en");
     PlayerSettings::Current().SetLanguage(language);
     for (const Pen& pen : pens) {
-      const ResourcesItem* product = Named<PenProduction>(pen.path).product->GetComponentInChildren<ResourcesItem>(true);
+      const ResourcesItem* product =
+          Named<PenProduction>(pen.path).product->GetComponentInChildren<ResourcesItem>(true);
       ASSERT_NE(product, nullptr) << pen.path;
       EXPECT_EQ(product->currentCropType, pen.product) << pen.path;
       const std::string sign = Named<engine::TextLabel>(std::string(pen.path) + "/Product").text;
