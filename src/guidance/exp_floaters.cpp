@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "guidance/level_progress.h"
 #include "guidance/player_lookup.h"
 #include "platform/loop/engine.h"
 #include "platform/loop/time.h"
@@ -25,7 +26,9 @@ void ExpFloaters::Start() {
   world_.Reset(world);
   const engine::Ref<ExpFloaters> self(this);
   token_ = world->OnAddExp.Add([self](int amount, bool) {
-    if (ExpFloaters* floaters = self.get()) floaters->Show(amount);
+    // At the last level, full, a gain changes nothing the player could see.
+    if (ExpFloaters* floaters = self.get(); floaters && !LevelProgress::Now().MaxedBefore(amount))
+      floaters->Show(amount);
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // "+N" over the player's head for every experience gain (unlocks, crafts, filled circles, a
-// destroyed house): the text rises and fades out. Floaters are reused once they have faded.
+// destroyed house): the text rises and fades out. Floaters are reused once they have faded. None
+// once the last level is full: the gauge reads "MAX" and gains count for nothing.
 #include <vector>
 
 #include "platform/core/math.h"

@@ -37,14 +37,15 @@ engine::Vector3 Flat(engine::Vector3 v) {
 }
 
 // The world move that takes an upright picture of `size` (world units) centred at `center` off
-// the user interface that labels keep out of (the top bar, the inventory panel, the hint line) and
-// down from beyond the screen's top edge: the screen's smallest such move, at the picture's depth.
+// the user interface that labels keep out of (the top bar, the gear, the inventory panel, the hint
+// line) and in from beyond the screen's top and side edges: the screen's smallest such move, at its
+// depth (a goal below the screen keeps its place: the arrow leads there).
 // A goal far up the screen thus keeps its marker just under the top bar, where it can be seen.
 engine::Vector3 KeepOutShift(const engine::Camera& camera, const engine::Vector3& center,
                              engine::Vector2 size) {
-  std::vector<engine::Rect> keepOut = engine::LabelKeepOut::ActiveRects();
-  constexpr float kFar = 1e5f;
-  keepOut.emplace_back(-kFar, static_cast<float>(camera.pixelHeight()), 2 * kFar, kFar);
+  const std::vector<engine::Rect> keepOut = engine::LabelKeepOut::ActiveRectsAndEdges(
+      static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()), 4,
+      /*bottom=*/false);
   // Upright and turned to the camera about the vertical axis.
   engine::Vector3 across = Flat(camera.transform().right());
   if (engine::math::Magnitude(across) < 1e-3f) across = engine::Vector3(1, 0, 0);
@@ -83,26 +84,30 @@ void GoalGuide::Update() {
     plannedAt_ = now;
     Replan(at);
   }
-  const bool guide = goal_ && !goal_->IsAt(at) && !GoalInView(at);
-  Show(arrow.get(), guide);
-  Show(marker.get(), guide);
-  if (!guide) return;
-  PlaceArrow(at);
-  PlaceMarker();
+  // The marker stays over the goal until the player is there; the arrow only leads while the
+  // goal is far or off screen.
+  const bool mark = goal_ && !goal_->IsAt(at);
+  const bool lead = mark && !GoalInView(at);
+  Show(arrow.get(), lead);
+  Show(marker.get(), mark);
+  if (lead) PlaceArrow(at);
+  if (mark) PlaceMarker();
 }
 
 void GoalGuide::Replan(const engine::Vector3& player) {
   goal_ = planner_.Next(engine::Engine::Current().scene(), player);
   if (!goal_) return;
   // Along the walking path: toward its first corner that is not under the player's feet.
+  // Without a path (the player between mesh polygons for a moment) the last heading stays: a
+  // straight line could lead through a wall.
   engine::NavMeshPath path;
+  if (!engine::NavMesh::CalculatePath(player, goal_->position, engine::NavAreas::kAllAreas, path)) return;
   engine::Vector3 toward = goal_->position;
-  if (engine::NavMesh::CalculatePath(player, goal_->position, engine::NavAreas::kAllAreas, path))
-    for (const engine::Vector3& corner : path.corners)
-      if (engine::math::Magnitude(Flat(corner - player)) > 0.5f) {
-        toward = corner;
-        break;
-      }
+  for (const engine::Vector3& corner : path.corners)
+    if (engine::math::Magnitude(Flat(corner - player)) > 0.5f) {
+      toward = corner;
+      break;
+    }
   const engine::Vector3 heading = Flat(toward - player);
   if (engine::math::Magnitude(heading) > 1e-3f) heading_ = engine::math::Normalized(heading);
 }

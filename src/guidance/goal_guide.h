@@ -1,8 +1,9 @@
 #pragma once
 // Shows the way to the player's next goal, as the shared goal planner sees it: an arrow on the
 // ground at the player's feet, turned along the walking path (the navigation mesh's first corner),
-// and a marker bouncing over the goal itself. Both hide while the goal is on screen and near, and
-// when the planner has nothing that can be done now (it never offers the impossible).
+// and a marker bouncing over the goal itself. The arrow hides while the goal is on screen and near,
+// the marker once the player is there; both when the planner has nothing that can be done now (it
+// never offers the impossible). Both are drawn over the scene's geometry.
 #include <optional>
 
 #include "platform/render/sprite_renderer.h"

@@ -1,6 +1,8 @@
 #include "guidance/hint_line.h"
 
 #include "guidance/board_contact.h"
+#include "guidance/goal_guide.h"
+#include "guidance/level_progress.h"
 #include "guidance/player_lookup.h"
 #include "platform/loop/engine.h"
 #include "platform/loop/time.h"
@@ -24,9 +26,11 @@ namespace {
 
 constexpr double kHouseSearchSeconds = 2.0;
 
+// How many are missing, and where that kind comes from (the arrow leads there).
 std::string NeedText(CropType kind, int count) {
   return TrFormat("hint.need",
-                  {{"count", std::to_string(count)}, {"resource", Tr("resource." + CropTypeName(kind))}});
+                  {{"count", std::to_string(count)}, {"resource", Tr("resource." + CropTypeName(kind))}}) +
+         "\n" + Tr("hint.source." + CropTypeName(kind));
 }
 
 int Carried(CropType kind) {
@@ -53,7 +57,18 @@ std::string HintLine::CurrentHint() {
   // The guarded house first: it is what holds the level back.
   std::string house = GuardedHouseHint(player->position());
   if (!house.empty()) return house;
-  return BoardHint();
+  std::string board = BoardHint();
+  if (!board.empty()) return board;
+  return LevelUpHint();
+}
+
+// A full bar does nothing by itself: the level rises when the old house comes down.
+std::string HintLine::LevelUpHint() {
+  if (!LevelProgress::Now().AwaitsHouse()) return "";
+  if (!guide_) guide_.Reset(engine::Engine::Current().scene().FindObjectOfType<GoalGuide>());
+  const GoalGuide* guide = guide_.get();
+  if (!guide || !guide->goal() || guide->goal()->kind != play::GoalKind::StrikeHouse) return "";
+  return Tr("hint.smashHouse");
 }
 
 std::string HintLine::GuardedHouseHint(const engine::Vector3& player) {

@@ -11,11 +11,13 @@ UICropContainer* InventoryDisplay::NewContainer() {
   return copy.GetComponent<UICropContainer>();
 }
 
-void InventoryDisplay::Show(UICropContainer& container, const InventoryItem& item) {
+void InventoryDisplay::Show(UICropContainer& container, const InventoryItem& item) const {
   engine::Sprite icon = DataManager::instance
                             ? DataManager::instance->GetCropSpriteFromCropType(item.cropType)
                             : engine::Sprite();
   container.ConFigure(icon, item.amount);
+  const bool shown = !(hidesCoins && item.cropType == CropType::Coin);
+  if (container.gameObject().activeSelf() != shown) container.gameObject().SetActive(shown);
 }
 
 void InventoryDisplay::Configure(const Inventory& inventory) {
@@ -31,7 +33,6 @@ void InventoryDisplay::UpdateDisplay(const Inventory& inventory) {
     if (static_cast<int>(i) < cropContainersParent->childCount()) {
       engine::GameObject& child = cropContainersParent->GetChild(static_cast<int>(i))->gameObject();
       container = child.GetComponent<UICropContainer>();
-      child.SetActive(true);
     } else {
       container = NewContainer();
     }
@@ -54,5 +55,6 @@ void InventoryDisplay::Uhoge(const Inventory& inventory) {
 
 VILLAGE_COMPONENT(InventoryDisplay, fields) {
   fields.Field("cropContainersParent", &InventoryDisplay::cropContainersParent)
-      .Field("uiCropContainerprefab", &InventoryDisplay::uiCropContainerprefab);
+      .Field("uiCropContainerprefab", &InventoryDisplay::uiCropContainerprefab)
+      .Field("hidesCoins", &InventoryDisplay::hidesCoins);
 }

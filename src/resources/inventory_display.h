@@ -1,6 +1,7 @@
 #pragma once
 // The on-screen inventory: one container (icon and amount) per inventory entry, in inventory order,
-// as children of one parent. Containers are reused and hidden, never destroyed by an update.
+// as children of one parent. Containers are reused and hidden, never destroyed by an update. With
+// `hidesCoins` the coin entry's container stays hidden (a coin counter elsewhere shows them).
 #include "platform/scene/game_object.h"
 #include "resources/inventory.h"
 #include "resources/ui_crop_container.h"
@@ -9,6 +10,7 @@ class InventoryDisplay : public engine::Component {
  public:
   engine::Ref<engine::Transform> cropContainersParent;
   engine::Ref<UICropContainer> uiCropContainerprefab;
+  bool hidesCoins = false;
 
   // One new container per entry.
   void Configure(const Inventory& inventory);
@@ -19,5 +21,5 @@ class InventoryDisplay : public engine::Component {
 
  private:
   UICropContainer* NewContainer();
-  static void Show(UICropContainer& container, const InventoryItem& item);
+  void Show(UICropContainer& container, const InventoryItem& item) const;
 };

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "guidance/carried_coins_text.h"
+#include "guidance/exp_floaters.h"
 #include "guidance/first_minute_hand.h"
+#include "guidance/full_bar_pulse.h"
 #include "guidance/goal_guide.h"
 #include "guidance/hint_line.h"
 #include "platform/render/camera.h"
@@ -16,9 +18,12 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/label_keep_out.h"
 #include "settings/player_settings.h"
+#include "settings/text_table.h"
 #include "village/player.h"
 #include "village/tags.h"
+#include "world/house.h"
 #include "world/village_session.h"
+#include "world/world_manager.h"
 
 namespace {
 
@@ -51,7 +56,7 @@ class GuidanceSceneTest : public testing::Test {
   VillageSession session;
 };
 
-TEST_F(GuidanceSceneTest, ArrowAndMarkerLeadToAFarGoalAndHideWhenItIsNearAndInView) {
+TEST_F(GuidanceSceneTest, ArrowAndMarkerLeadToAFarGoalTheArrowHidesWhenItIsNearAndInView) {
   GoalGuide& guide = Find<GoalGuide>();
   session.Give(CropType::Coin, 40);
   session.RunSeconds(0.5);
@@ -81,6 +86,14 @@ TEST_F(GuidanceSceneTest, ArrowAndMarkerLeadToAFarGoalAndHideWhenItIsNearAndInVi
   EXPECT_NEAR(marker.x, target.x, 0.01f);
   EXPECT_NEAR(marker.z, target.z, 0.01f);
   EXPECT_GT(marker.y, target.y + 2.5f);
+
+  // Near and in view: the arrow has done its work, the marker stays over the goal.
+  PlayerAt(target - engine::Vector3(0, 0, 3.5f));
+  session.RunSeconds(0.5);
+  ASSERT_TRUE(guide.goal().has_value());
+  ASSERT_FALSE(guide.goal()->IsAt(player.position()));
+  EXPECT_FALSE(guide.arrowShown());
+  EXPECT_TRUE(guide.markerShown());
 
   // Standing at the goal: nothing to show.
   PlayerAt(target + engine::Vector3(0, 0.2f, 0));
@@ -112,7 +125,8 @@ TEST_F(GuidanceSceneTest, TheMarkerOverAFarGoalStaysClearOfTheTopBar) {
     across = engine::math::Normalized(across) * (size.x / 2);
     const engine::Vector3 up(0, size.y / 2, 0);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (const engine::Vector3& corner : {at - across - up, at - across + up, at + across - up, at + across + up}) {
+    for (const engine::Vector3& corner :
+         {at - across - up, at - across + up, at + across - up, at + across + up}) {
       const engine::Vector3 screen = camera.WorldToScreenPoint(corner);
       minX = std::min(minX, screen.x);
       maxX = std::max(maxX, screen.x);
@@ -144,7 +158,14 @@ TEST_F(GuidanceSceneTest, BoardWithNothingToPayNamesWhatItNeeds) {
   const std::string expected = std::string(chunk.cropType == CropType::Coin ? "コイン" : "") + "があと" +
                                std::to_string(chunk.GetCurrentPrice()) + "個必要!";
   EXPECT_NE(hint.hint().find(expected), std::string::npos) << hint.hint();
+  EXPECT_NE(hint.hint().find(Tr("hint.source." + CropTypeName(chunk.cropType))), std::string::npos)
+      << "the hint says where " << CropTypeName(chunk.cropType) << " comes from: " << hint.hint();
   EXPECT_TRUE(hint.line->activeSelf());
+  // ... and the guide points there.
+  GoalGuide& guide = Find<GoalGuide>();
+  ASSERT_TRUE(guide.goal().has_value());
+  EXPECT_EQ(guide.goal()->resource, chunk.cropType) << guide.goal()->label;
+  EXPECT_TRUE(guide.markerShown() || guide.goal()->IsAt(Find<Player>().transform().position()));
 
   // Carrying the kind, the board takes payments and the hint goes.
   session.Give(chunk.cropType, 3);
@@ -171,6 +192,46 @@ TEST_F(GuidanceSceneTest, GuardedHouseNearbySaysWhereExperienceIsEarned) {
   PlayerAt(start);  // far from the house again
   session.RunSeconds(0.2);
   EXPECT_EQ(hint.hint(), "");
+}
+
+// A full bar raises nothing by itself: the bar pulses, the hint says to smash the old house and the
+// marker hangs over it. Below the full bar none of it shows.
+TEST_F(GuidanceSceneTest, FullBarAsksForTheOldHouse) {
+  HintLine& hint = Find<HintLine>();
+  FullBarPulse& pulse = Find<FullBarPulse>();
+  GoalGuide& guide = Find<GoalGuide>();
+  WorldManager& world = *WorldManager::Instance;
+  session.RunSeconds(0.5);
+  EXPECT_FALSE(pulse.pulsing());
+  EXPECT_NE(hint.hint(), Tr("hint.smashHouse"));
+
+  world.AddExp(world.GetCurrentLevelMaxExpSO() - world.GetExp(), false);
+  session.RunSeconds(2);
+  EXPECT_TRUE(pulse.pulsing());
+  EXPECT_EQ(hint.hint(), "古い家をこわそう!");
+  EXPECT_TRUE(hint.line->activeSelf());
+  ASSERT_TRUE(guide.goal().has_value());
+  EXPECT_EQ(guide.goal()->kind, play::GoalKind::StrikeHouse);
+  ASSERT_NE(guide.goal()->target.get(), nullptr);
+  EXPECT_NE(guide.goal()->target->GetComponent<House>(), nullptr);
+  EXPECT_TRUE(guide.markerShown());
+}
+
+// At the last level, once full, the gauge reads "MAX": further gains float no "+N".
+TEST_F(GuidanceSceneTest, NoExperienceFloaterAtMax) {
+  ExpFloaters& floaters = Find<ExpFloaters>();
+  WorldManager& world = *WorldManager::Instance;
+  while (world.GetLevel() < world.GetExpListCount() - 1) world.LevelUp();
+  world.AddExp(5, false);
+  session.RunFrames(1);
+  EXPECT_EQ(floaters.shownCount(), 1) << "below the maximum a gain still floats";
+  world.AddExp(world.GetCurrentLevelMaxExpSO() - world.GetExp(), false);
+  session.RunSeconds(2);
+  ASSERT_EQ(floaters.shownCount(), 0);
+  world.AddExp(40, false);
+  world.AddExp(100, true);
+  session.RunFrames(1);
+  EXPECT_EQ(floaters.shownCount(), 0);
 }
 
 TEST_F(GuidanceSceneTest, TopBarCountsTheCoinsCarried) {

@@ -40,6 +40,19 @@ TEST(TextTableTest, EveryKeyHasBothLanguages) {
   EXPECT_EQ(seen.size(), table.entries().size());
 }
 
+// A Japanese player reads Japanese throughout: the only Latin words are the gauge's "MAX" and the
+// level's "Lv" (placeholders are filled in later and do not count).
+TEST(TextTableTest, JapaneseTextsHoldNoUntranslatedEnglish) {
+  const TextTable table = TextTable::FromJson(engine::Resources::LoadJson("tables/texts"));
+  const std::regex placeholder(R"(\{[A-Za-z]+\})"), word("[A-Za-z]+");
+  const std::set<std::string> allowed{"MAX", "Lv"};
+  for (const auto& [key, entry] : table.entries()) {
+    const std::string text = std::regex_replace(entry.japanese, placeholder, "");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
+      EXPECT_TRUE(allowed.count(it->str())) << key << ": \"" << it->str() << "\" in " << entry.japanese;
+  }
+}
+
 TEST(TextTableTest, MalformedEntriesAreNamedAndMissingKeysShowThemselves) {
   std::vector<std::string> problems;
   const TextTable table = TextTable::FromJson(

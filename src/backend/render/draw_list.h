@@ -25,6 +25,7 @@ struct SpriteDraw {
   float fillAmount = 0;
   float viewDepth = 0;
   int sortingOrder = 0;
+  bool overScene = false;  // no depth test
 };
 
 struct ParticleInstance {

@@ -23,6 +23,9 @@
 namespace backend {
 namespace {
 
+// Labels keep this many pixels inside the screen's edges.
+constexpr float kEdgeMargin = 4;
+
 using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
@@ -69,7 +72,8 @@ void FrameBuilder::BuildOnce(engine::Engine& engine, DrawList& out) {
     out.cameraForward = camera->transform().forward();
     out.clearColor = camera->backgroundColor;
   }
-  keepOut_ = engine::LabelKeepOut::ActiveRects();
+  keepOut_ = engine::LabelKeepOut::ActiveRectsAndEdges(static_cast<float>(out.screenWidth),
+                                                       static_cast<float>(out.screenHeight), kEdgeMargin);
   engine.scene().VisitObjects([&](engine::GameObject& object) {
     if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components()) {
@@ -145,6 +149,7 @@ void FrameBuilder::AddSprite(const engine::SpriteRenderer& renderer, DrawList& o
   draw.fillAmount = engine::math::Clamp01(renderer.material.GetFloat(engine::Material::kFillAmount));
   draw.viewDepth = glm::dot(renderer.transform().position() - out.cameraPosition, out.cameraForward);
   draw.sortingOrder = renderer.sortingOrder;
+  draw.overScene = renderer.overScene;
   out.sprites.push_back(draw);
 }
 
@@ -174,7 +179,6 @@ void FrameBuilder::AddParticles(const engine::ParticleSystem& system, DrawList& 
 // World offset that moves a camera-facing label's text off the user interface it would sit under.
 Vector3 FrameBuilder::KeepOutShift(const Vector3& anchor, float lineHeight, float depth,
                                    const engine::Camera& camera, const DrawList& out) const {
-  if (keepOut_.empty()) return Vector3(0);
   float minX = glyphs_.front().min.x, maxX = glyphs_.front().max.x;
   float minY = glyphs_.front().min.y, maxY = glyphs_.front().max.y;
   for (const PlacedGlyph& g : glyphs_) {
@@ -188,6 +192,10 @@ Vector3 FrameBuilder::KeepOutShift(const Vector3& anchor, float lineHeight, floa
   const Vector3 at = camera.WorldToScreenPoint(anchor);
   const engine::Rect text(at.x + minX * pixelsPerLine, at.y + minY * pixelsPerLine,
                           (maxX - minX) * pixelsPerLine, (maxY - minY) * pixelsPerLine);
+  // A label wholly off the screen stays there: its object is out of view.
+  if (text.xMax() <= 0 || text.yMax() <= 0 || text.xMin() >= static_cast<float>(out.screenWidth) ||
+      text.yMin() >= static_cast<float>(out.screenHeight))
+    return Vector3(0);
   const engine::Vector2 offset = engine::LabelKeepOut::OffsetOutOf(text, keepOut_);
   if (offset.x == 0 && offset.y == 0) return Vector3(0);
   const float worldPerPixel = lineHeight / pixelsPerLine;

@@ -32,7 +32,8 @@ void SetVector3(GLint location, const engine::Vector3& v) {
 
 GlRenderer::GlRenderer(const FontAtlas& font, bool es, const std::string& programCacheFile)
     : font_(font),
-      programCache_(programCacheFile.empty() ? nullptr : std::make_unique<ProgramBinaryCache>(programCacheFile)),
+      programCache_(programCacheFile.empty() ? nullptr
+                                             : std::make_unique<ProgramBinaryCache>(programCacheFile)),
       textures_(font),
       mesh_("mesh", shaders::kMeshVertex, shaders::kMeshFragment, es, programCache_.get()),
       shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment, es, programCache_.get()),
@@ -260,6 +261,7 @@ void GlRenderer::DrawSprites(const DrawList& list, const glm::mat4& viewProjecti
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(quadVao_);
   for (const SpriteDraw& draw : list.sprites) {
+    if (draw.overScene) glDisable(GL_DEPTH_TEST);
     glUniformMatrix4fv(model, 1, GL_FALSE, &draw.model[0][0]);
     glUniform4f(color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
     glUniform1i(mode, draw.fillRing ? 1 : 0);
@@ -267,6 +269,7 @@ void GlRenderer::DrawSprites(const DrawList& list, const glm::mat4& viewProjecti
     glBindTexture(GL_TEXTURE_2D, textures_.Get(draw.fillRing ? "" : draw.sprite));
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats_.drawCalls;
+    if (draw.overScene) glEnable(GL_DEPTH_TEST);
   }
   glDepthMask(GL_TRUE);
 }
@@ -319,7 +322,10 @@ void GlRenderer::DrawWorldText(const DrawList& list, const glm::mat4& viewProjec
   glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.worldText.size() * sizeof(TextVertex)), list.worldText.data(),
                GL_STREAM_DRAW);
+  // Labels (prices, counters, floaters) are read over whatever stands in front of them.
+  glDisable(GL_DEPTH_TEST);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(list.worldText.size()));
+  glEnable(GL_DEPTH_TEST);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
 }

@@ -11,7 +11,8 @@ VILLAGE_COMPONENT(SpriteRenderer, fields) {
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY)
       .Field("material", &SpriteRenderer::material)
-      .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+      .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+      .Field("overScene", &SpriteRenderer::overScene);
 }
 
 Vector2 SpriteRenderer::drawSize() const {

@@ -14,6 +14,8 @@ class SpriteRenderer : public Renderer {
   Vector2 size{0, 0};
   bool flipX = false;
   bool flipY = false;
+  // Drawn over the scene's solid geometry, never hidden by it (ground guidance among field rows).
+  bool overScene = false;
 
   static constexpr float kPixelsPerUnit = 100.0f;
   // World size drawn.

@@ -45,6 +45,16 @@ std::vector<Rect> LabelKeepOut::ActiveRects() {
   return rects;
 }
 
+std::vector<Rect> LabelKeepOut::ActiveRectsAndEdges(float width, float height, float margin, bool bottom) {
+  std::vector<Rect> rects = ActiveRects();
+  constexpr float kFar = 1e5f;
+  rects.emplace_back(-kFar, -kFar, kFar + margin, 3 * kFar);           // left
+  rects.emplace_back(width - margin, -kFar, kFar + margin, 3 * kFar);  // right
+  if (bottom) rects.emplace_back(-kFar, -kFar, 3 * kFar, kFar + margin);
+  rects.emplace_back(-kFar, height - margin, 3 * kFar, kFar + margin);  // top
+  return rects;
+}
+
 Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& rects) {
   auto overlapped = [&](Vector2 offset) -> const Rect* {
     const Rect moved(label.x + offset.x, label.y + offset.y, label.width, label.height);
