@@ -15,6 +15,7 @@
 #include "app/headless_runner.h"
 #include "app/language_option.h"
 #include "app/record_command.h"
+#include "app/replay_command.h"
 #include "app/run_guard.h"
 #include "app/stop_signal.h"
 #include "backend/audio/device_sound_player.h"
@@ -100,7 +101,11 @@ int main(int argc, char** argv) {
   CLI::Option* dataDirOption =
       cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: $VILLAGE_DATA_DIR or ~/.local/share/village)");
   cli.add_option("--seed", options.seed, "seed of the random source");
-  cli.add_option("--input", options.inputFile, "scripted input timeline (JSON)");
+  cli.add_option("--input", options.inputFile, "scripted input timeline or capture (JSON)");
+  cli.add_option("--capture", options.captureFile,
+                 "record the run (input, pauses, window size, start state) into this file for `village replay`");
+  cli.add_flag("--watch", options.watch,
+               "reload the scene in place when it, a template or a table it uses changes on disk");
   cli.add_option("--screenshot", options.screenshot,
                  "render the last frame into this PNG file (off-screen when there is no display, also with --headless)");
   cli.add_option("--size", size, "window size WxH (default 540x960)");
@@ -141,6 +146,7 @@ int main(int argc, char** argv) {
   app::RecordCommand record(cli);
   app::BenchCommand bench(cli);
   app::BalanceCommand balance(cli);
+  app::ReplayCommand replay(cli);
 
   try {
     cli.parse(argc, argv);
@@ -168,6 +174,8 @@ int main(int argc, char** argv) {
   }
   if (validate->parsed()) return Validate(validateFile);
   if (events->parsed()) return app::RunEventsCommand(options.dataDir);
+  if (replay.parsed()) return replay.Run(record);
+  if (int code = app::PrepareCaptureRun(options)) return code;
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (!collector.empty()) engine::attribution::CollectorAddress::SetDefault(collector);
   if (bench.parsed()) return bench.Run();

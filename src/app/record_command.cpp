@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/record_progress.h"
+#include "app/replay_command.h"
 #include "app/run_guard.h"
 #include "app/session.h"
 #include "app/stop_signal.h"
@@ -27,6 +28,7 @@
 #include "backend/window/game_window.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_system.h"
+#include "platform/input/capture/capture_replay.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -209,6 +211,20 @@ RecordCommand::RecordCommand(CLI::App& cli) {
   command_->add_flag("--quiet", run.quiet, "print no summary");
 }
 
+int RecordCommand::RunCapture(const std::string& out, const RunOptions& run) {
+  options_.out = out;
+  options_.fps = 60;
+  options_.run = run;
+  options_.cursor = "off";
+  try {
+    const engine::CaptureStart start = engine::CaptureReplay::Load(run.inputFile).start();
+    options_.size = std::to_string(start.screenWidth) + "x" + std::to_string(start.screenHeight);
+  } catch (const engine::CaptureReplayError& error) {
+    return Refuse(error.what());
+  }
+  return Run();
+}
+
 bool RecordCommand::parsed() const {
   return command_->parsed();
 }
@@ -222,7 +238,11 @@ int RecordCommand::Run() {
   RunOptions& run = options_.run;
   run.width = settings.width;
   run.height = settings.height;
-  if (run.seconds <= 0 && run.frames <= 0) {
+  bool capture = false;
+  if (int code = PrepareCaptureRun(run, &capture)) return code;
+  if (capture && settings.fps != 60)
+    return Refuse("a capture records at 60 fps (one frame per captured frame)");
+  if (run.seconds <= 0 && run.frames <= 0 && !capture) {
     double timeline = TimelineSeconds(run);
     run.seconds = timeline > 0 ? timeline : kDefaultSeconds;
   }

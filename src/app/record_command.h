@@ -37,6 +37,9 @@ class RecordCommand {
   bool parsed() const;
   // Runs it; the process's exit code.
   int Run();
+  // Records the replay of a capture (`run.inputFile`) into `out`: at 60 fps, in the capture's screen size,
+  // from the state it began in.
+  int RunCapture(const std::string& out, const RunOptions& run);
 
  private:
   CLI::App* command_ = nullptr;

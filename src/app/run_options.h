@@ -19,6 +19,9 @@ struct RunOptions {
   bool quiet = false;
   int safeAreaTop = 0;  // simulated screen insets in pixels (notched screens)
   int safeAreaBottom = 0;
+  std::string captureFile;      // record the run as a replayable capture
+  bool watch = false;           // reload the scene when its files change
+  bool replaysCapture = false;  // inputFile is a capture: the window's own input is not used
 };
 
 std::string DefaultScenePath();

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
+#include "build_info.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_saver.h"
+#include "platform/ui/screen.h"
 
 namespace app {
 
@@ -25,6 +28,19 @@ Session::Session(const RunOptions& options)
       scenePath_(options.scene.empty() ? DefaultScenePath() : options.scene) {}
 
 int Session::Load() {
+  if (int code = LoadInput()) return code;
+  if (!options_.captureFile.empty()) {
+    // The start is taken before the scene wakes and touches the data folder.
+    captureStart_.emplace();
+    captureStart_->version = village_build::kVersion;
+    captureStart_->scene = std::filesystem::path(scenePath_).filename().string();
+    captureStart_->sceneHash = engine::CaptureStart::HashOfFile(scenePath_);
+    captureStart_->seed = options_.seed;
+    captureStart_->screenWidth = engine::Screen::width();
+    captureStart_->screenHeight = engine::Screen::height();
+    captureStart_->safeArea = engine::Screen::safeArea();
+    captureStart_->SnapshotDataFolder();
+  }
   try {
     engine::SceneLoader::LoadScene(engine_, scenePath_);
   } catch (const std::exception& error) {
@@ -36,20 +52,43 @@ int Session::Load() {
       std::fprintf(stderr, "village: %s: loading failed: %s\n", scenePath_.c_str(), error.what());
     return 2;
   }
-  if (!options_.inputFile.empty()) {
-    try {
-      timeline_ = InputTimeline::Load(options_.inputFile);
-      timeline_->SetPauseHandler([this](bool paused) { engine_.SetApplicationPaused(paused); });
-    } catch (const InputTimelineError& error) {
-      std::fprintf(stderr, "village: %s\n", error.what());
-      return 2;
+  return StartCapture();
+}
+
+int Session::LoadInput() {
+  if (options_.inputFile.empty()) return 0;
+  try {
+    if (engine::CaptureReplay::IsCaptureFile(options_.inputFile)) {
+      replay_ = engine::CaptureReplay::Load(options_.inputFile);
+      const engine::CaptureStart& start = replay_->start();
+      engine::Screen::SetResolution(start.screenWidth, start.screenHeight);
+      engine::Screen::SetSafeArea(start.safeArea);
+      return 0;
     }
+    timeline_ = InputTimeline::Load(options_.inputFile);
+    timeline_->SetPauseHandler([this](bool paused) { engine_.SetApplicationPaused(paused); });
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "village: %s\n", error.what());
+    return 2;
+  }
+  return 0;
+}
+
+int Session::StartCapture() {
+  if (!captureStart_) return 0;
+  try {
+    recorder_ = std::make_unique<engine::CaptureRecorder>(engine_, options_.captureFile, *captureStart_);
+  } catch (const engine::CaptureError& error) {
+    std::fprintf(stderr, "village: %s\n", error.what());
+    return 2;
   }
   return 0;
 }
 
 bool Session::BeginFrame(float& delta) {
   if (timeline_) timeline_->FeedFrame(realTime_);
+  if (replay_) replay_->FeedFrame(engine_, framesRun_);
+  if (recorder_) recorder_->BeforeFrame();
   realTime_ += delta;
   if (engine_.applicationPaused()) {
     capNextStep_ = true;
@@ -60,17 +99,27 @@ bool Session::BeginFrame(float& delta) {
   return true;
 }
 
+void Session::EndFrame() {
+  ++framesRun_;
+  if (recorder_) recorder_->AfterFrame();
+}
+
 bool Session::Frame(float delta) {
   if (!BeginFrame(delta)) return false;
   engine_.Frame(delta);
+  EndFrame();
   return true;
 }
 
 bool Session::PausedForGood() const {
+  // A replay feeds all of a frame's rows before it: paused then, it stays paused.
   return const_cast<engine::Engine&>(engine_).applicationPaused() && (!timeline_ || timeline_->finished());
 }
 
 int Session::Stop() {
+  if (recorder_ && !recorder_->Close())
+    std::fprintf(stderr, "village: %s: the capture is incomplete (see the log)\n",
+                 options_.captureFile.c_str());
   if (engine_.StopApplication()) return 0;
   std::string text;
   for (const engine::SaveFailure& failure : engine::FileSaver::Default().Failures())
@@ -81,6 +130,10 @@ int Session::Stop() {
 
 int Session::FramesToRun(double defaultSeconds, float step) const {
   if (options_.frames > 0) return options_.frames;
+  if (replay_) {
+    const auto length = static_cast<int>(std::min<uint64_t>(replay_->length(), 2'000'000'000));
+    return options_.seconds > 0 ? std::min(length, static_cast<int>(options_.seconds / step + 0.5)) : length;
+  }
   double seconds = options_.seconds > 0 ? options_.seconds : defaultSeconds;
   return seconds > 0 ? static_cast<int>(seconds / step + 0.5) : 0;
 }
@@ -95,6 +148,14 @@ void Session::PrintSummary() const {
   std::printf("objects: %zu, running routines: %zu\n",
               const_cast<engine::Engine&>(engine_).scene().objectCount(),
               const_cast<engine::Engine&>(engine_).routines().count());
+  if (recorder_)
+    std::printf("capture: %s (%llu frames)\n", options_.captureFile.c_str(),
+                static_cast<unsigned long long>(recorder_->frames()));
+  if (replay_)
+    std::printf(
+        "replayed: %llu of %llu frames%s\n", static_cast<unsigned long long>(framesRun_),
+        static_cast<unsigned long long>(replay_->length()),
+        replay_->recovered() ? " (the capture was cut short; replayed up to its last whole row)" : "");
   std::printf("log: %zu warnings, %zu errors\n", capture_.Texts(engine::LogLevel::Warning).size(),
               capture_.Texts(engine::LogLevel::Error).size());
 }

@@ -1,10 +1,13 @@
 #pragma once
 // What every run shares: the scene loaded into an engine, the optional input timeline, the summary.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/input_timeline.h"
 #include "app/run_options.h"
+#include "platform/input/capture/capture_recorder.h"
+#include "platform/input/capture/capture_replay.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 
@@ -20,14 +23,20 @@ class Session {
   // and advances that time. False while the application is paused: then no frame runs, so no game
   // time, routine, tween or send moves. The first frame after a pause gets at most the maximum step.
   bool BeginFrame(float& delta);
-  // BeginFrame, then one engine frame unless paused. True when a frame ran.
+  // After each engine frame that BeginFrame let run.
+  void EndFrame();
+  // BeginFrame, then one engine frame unless paused, then EndFrame. True when a frame ran.
   bool Frame(float delta);
+  // Capturing or replaying a capture: every frame must be one fixed step.
+  bool fixedSteps() const { return recorder_ || replay_; }
+  bool replaying() const { return replay_.has_value(); }
   // Paused with nothing left in the timeline to resume it.
   bool PausedForGood() const;
   // Ends the run: the scene's last saves (OnApplicationQuit) are written and waited for. 0, or 1 after
   // printing one line naming what could not be saved.
   int Stop();
-  // Frames the options ask for: --frames, else --seconds, else `defaultSeconds` (0: no limit).
+  // Frames the options ask for: --frames, else --seconds, else a replayed capture's length, else
+  // `defaultSeconds` (0: no limit). A replay runs no further than its capture.
   int FramesToRun(double defaultSeconds, float step) const;
   void PrintSummary() const;
 
@@ -41,7 +50,14 @@ class Session {
   engine::LogCapture capture_;
   engine::Engine engine_;
   std::string scenePath_;
+  int LoadInput();
+  int StartCapture();
+
   std::optional<InputTimeline> timeline_;
+  std::optional<engine::CaptureReplay> replay_;
+  std::optional<engine::CaptureStart> captureStart_;
+  std::unique_ptr<engine::CaptureRecorder> recorder_;
+  uint64_t framesRun_ = 0;
   double realTime_ = 0;  // seconds since the run began, paused time included (the timeline's clock)
   bool capNextStep_ = false;
 };

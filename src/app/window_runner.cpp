@@ -30,7 +30,9 @@ backend::WindowOptions WindowOptionsFor(const RunOptions& options) {
   backend::WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
-  windowOptions.hidden = !options.screenshot.empty();
+  // A capture's screenshot is of the window's last frame; otherwise a screenshot run draws unseen.
+  windowOptions.hidden = !options.screenshot.empty() && options.captureFile.empty();
+  windowOptions.scriptedInput = options.replaysCapture;
   windowOptions.safeAreaTop = options.safeAreaTop;
   windowOptions.safeAreaBottom = options.safeAreaBottom;
   windowOptions.programCacheFile = engine::DataFolder::Path() + "/gl_program_cache.bin";
@@ -52,24 +54,61 @@ int TakeScreenshot(Session& session, backend::GameWindow& window, const std::str
   return 0;
 }
 
+// A captured or replayed run keeps its game on fixed steps: as many as the real time that passed asks for
+// (at most kMaxCatchUp; a longer stall slows the game rather than jumping it), drawing the last. Returns the
+// frames run.
+constexpr int kMaxCatchUp = 4;
+int FixedSteps(Session& session, backend::GameWindow& window, double& owed, int limit) {
+  int steps = std::min(kMaxCatchUp, static_cast<int>(owed / kFixedStep));
+  if (limit > 0) steps = std::min(steps, limit);
+  owed = steps == kMaxCatchUp ? 0 : owed - steps * kFixedStep;
+  auto& render = session.engine().System<backend::RenderSystem>();
+  for (int i = 0; i < steps; ++i) {
+    float step = kFixedStep;
+    if (!session.BeginFrame(step)) return i;
+    if (i + 1 < steps) {
+      render.SetDrawing(false);
+      session.engine().Frame(step);
+    } else {
+      window.Frame(step);
+    }
+    session.EndFrame();
+  }
+  return steps;
+}
+
 // Real-clock frames until the window closes, paced to the target frame rate; `afterFrame` runs after each
 // shown frame.
 void PlayInWindow(Session& session, backend::GameWindow& window, const std::function<void()>& afterFrame) {
   int limit = session.FramesToRun(0, kFixedStep);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previous = SDL_GetPerformanceCounter();
+  double owed = 0;
   for (int frame = 0; limit == 0 || frame < limit;) {
     if (!window.PumpEvents() || session.engine().quitRequested || StopSignalReceived()) break;
     uint64_t now = SDL_GetPerformanceCounter();
     float delta =
         frame == 0 ? kFixedStep : static_cast<float>(static_cast<double>(now - previous) / frequency);
     previous = now;
+    if (session.fixedSteps()) {
+      owed += delta;
+      const int ran = FixedSteps(session, window, owed, limit > 0 ? limit - frame : 0);
+      if (ran == 0) {
+        if (session.replaying() && session.PausedForGood()) break;
+        SDL_Delay(session.engine().applicationPaused() ? 50 : 1);
+        continue;
+      }
+      frame += ran;
+      afterFrame();
+      continue;
+    }
     if (!session.BeginFrame(delta)) {
       SDL_Delay(50);  // paused: no frames, only an eye on the window's events
       continue;
     }
     ++frame;
     window.Frame(delta);  // draws unless minimised, and shows the picture
+    session.EndFrame();
     afterFrame();
     int fps = session.engine().targetFrameRate > 0 ? session.engine().targetFrameRate : 60;
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
@@ -107,7 +146,7 @@ int RunWindowed(const RunOptions& options) {
   try {
     std::unique_ptr<backend::GameWindow> window;
     if (int code = OpenWindowAndLoad(session, WindowOptionsFor(options), window)) return code;
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty() && options.captureFile.empty()) {
       int code = TakeScreenshot(session, *window, options.screenshot);
       code = std::max(code, session.Stop());
       session.PrintSummary();
@@ -125,7 +164,9 @@ int RunWindowed(const RunOptions& options) {
       }
       output->Poll(audioSystem);
     });
-    int code = session.Stop();
+    int code = 0;
+    if (!options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) code = 1;
+    code = std::max(code, session.Stop());
     audioSystem.SetOutput(nullptr);
     output.reset();  // waits for an opening still under way
     audio.Close();

@@ -44,6 +44,7 @@ GameWindow::GameWindow(const WindowOptions& options) : sdl_(std::make_unique<Sdl
   safeAreaTop_ = std::max(0, options.safeAreaTop);
   safeAreaBottom_ = std::max(0, options.safeAreaBottom);
   hidden_ = options.hidden;
+  scriptedInput_ = options.scriptedInput;
   engine::TraceSpan span("window start", "render");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError(std::string("cannot start the video system: ") + SDL_GetError());
@@ -162,7 +163,7 @@ void GameWindow::UpdateSizes() {
 }
 
 void GameWindow::SetPaused(bool paused) {
-  if (paused == paused_) return;
+  if (paused == paused_ || scriptedInput_) return;
   paused_ = paused;
   if (paused) engine::Input::FeedReleaseAll();
   if (engine_) engine_->SetApplicationPaused(paused);
@@ -212,7 +213,7 @@ bool GameWindow::PumpEvents() {
     }
     if (event.type == SDL_APP_WILLENTERBACKGROUND) SetPaused(true);
     if (event.type == SDL_APP_DIDENTERFOREGROUND) SetPaused(false);
-    sdl_->input.Feed(event);
+    if (!scriptedInput_) sdl_->input.Feed(event);
   }
   return !closing_;
 }

@@ -54,6 +54,8 @@ struct WindowOptions {
   // Where the linked GL programs are kept between runs ("" for nowhere); written after the first frame
   // is shown.
   std::string programCacheFile;
+  // The game's input comes from a replay: the window feeds no input and pauses for no loss of focus.
+  bool scriptedInput = false;
 };
 
 // "540x960" → 540, 960. False for anything else (sizes must be 1 to 16384).
@@ -121,6 +123,7 @@ class GameWindow {
   bool minimised_ = false;
   bool closing_ = false;
   bool shownOnce_ = false;
+  bool scriptedInput_ = false;
 };
 
 }  // namespace backend

@@ -14,13 +14,7 @@ constexpr int kKeys = static_cast<int>(KeyCode::Count);
 // Input of one engine: what is held now, what changed this frame, and what was fed for the next one.
 class InputState : public EngineSystem {
  public:
-  struct Fed {
-    enum class Kind { Position, Button, Key, Touch, ReleaseAll } kind;
-    int code = 0;
-    bool down = false;
-    Vector2 position{0};
-    TouchPhase phase = TouchPhase::Began;
-  };
+  using Fed = InputFeed;
 
   int order() const override { return -1000; }
   void OnBeforeUpdate() override {
@@ -108,6 +102,7 @@ class InputState : public EngineSystem {
   }
 
   std::vector<Fed> pending;
+  std::function<void(const InputFeed&)> listener;
   Vector2 mouse{0};
   bool mousePresent = false;
   std::array<bool, kButtons> buttons{}, buttonDown{}, buttonUp{};
@@ -128,7 +123,10 @@ bool ReadOr(Read read) {
 }
 
 void Feed(const InputState::Fed& fed) {
-  if (InputState* state = State()) state->pending.push_back(fed);
+  InputState* state = State();
+  if (!state) return;
+  state->pending.push_back(fed);
+  if (state->listener) state->listener(fed);
 }
 
 bool ValidButton(int button) {
@@ -190,19 +188,25 @@ Touch Input::GetTouch(int index) {
 }
 
 void Input::FeedPointerPosition(Vector2 pixels) {
-  Feed({InputState::Fed::Kind::Position, 0, false, pixels});
+  engine::Feed({InputFeed::Kind::Position, 0, false, pixels});
 }
 void Input::FeedPointerButton(int button, bool down) {
-  Feed({InputState::Fed::Kind::Button, button, down, {}});
+  engine::Feed({InputFeed::Kind::Button, button, down, {}});
 }
 void Input::FeedKey(KeyCode key, bool down) {
-  Feed({InputState::Fed::Kind::Key, KeyIndex(key), down, {}});
+  engine::Feed({InputFeed::Kind::Key, KeyIndex(key), down, {}});
 }
 void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 pixels) {
-  Feed({InputState::Fed::Kind::Touch, fingerId, false, pixels, phase});
+  engine::Feed({InputFeed::Kind::Touch, fingerId, false, pixels, phase});
 }
 void Input::FeedReleaseAll() {
-  Feed({InputState::Fed::Kind::ReleaseAll, 0, false, {}});
+  engine::Feed({InputFeed::Kind::ReleaseAll, 0, false, {}});
+}
+void Input::Feed(const InputFeed& feed) {
+  engine::Feed(feed);
+}
+void Input::SetFeedListener(std::function<void(const InputFeed&)> listener) {
+  if (InputState* state = State()) state->listener = std::move(listener);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 //
 // Pointer positions are pixels with the origin at the lower left of the screen. The first touch
 // also drives the mouse's left button and position, as phones do.
+#include <functional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -19,6 +20,16 @@ struct Touch {
   int fingerId = 0;
   Vector2 position{0};
   Vector2 deltaPosition{0};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// One change fed to the input: what a recorder keeps and a replay feeds back.
+struct InputFeed {
+  enum class Kind { Position = 0, Button = 1, Key = 2, Touch = 3, ReleaseAll = 4 };
+  Kind kind = Kind::Position;
+  int code = 0;  // button, key code or finger id
+  bool down = false;
+  Vector2 position{0};
   TouchPhase phase = TouchPhase::Began;
 };
 
@@ -46,6 +57,9 @@ class Input {
   static void FeedTouch(int fingerId, TouchPhase phase, Vector2 pixels);
   // Forgets every held button, key and touch (focus lost).
   static void FeedReleaseAll();
+  static void Feed(const InputFeed& feed);
+  // Called with every change fed to the current engine's input, as it is fed (null: none).
+  static void SetFeedListener(std::function<void(const InputFeed&)> listener);
 };
 
 }  // namespace engine

@@ -121,6 +121,25 @@ void KeyValueStore::Write(const std::string& key, const Value& value) {
   sqlite3_finalize(statement);
 }
 
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+  std::vector<Entry> entries;
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db_, "SELECT key, is_int, int_value, text_value FROM prefs ORDER BY key", -1, &statement,
+                     nullptr);
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    Entry entry;
+    const unsigned char* key = sqlite3_column_text(statement, 0);
+    entry.key = key ? reinterpret_cast<const char*>(key) : "";
+    entry.isInt = sqlite3_column_int(statement, 1) != 0;
+    entry.intValue = sqlite3_column_int64(statement, 2);
+    const unsigned char* text = sqlite3_column_text(statement, 3);
+    entry.text = text ? reinterpret_cast<const char*>(text) : "";
+    entries.push_back(std::move(entry));
+  }
+  sqlite3_finalize(statement);
+  return entries;
+}
+
 bool KeyValueStore::HasKey(const std::string& key) const { return Read(key).has_value(); }
 
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {

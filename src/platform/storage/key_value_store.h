@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,15 @@ class KeyValueStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
   void Save() {}
+
+  // Every entry, in key order: an integer or a text.
+  struct Entry {
+    std::string key;
+    bool isInt = false;
+    long long intValue = 0;
+    std::string text;
+  };
+  std::vector<Entry> Entries() const;
 
   const std::string& path() const { return path_; }
   // Reads of the database so far (queries, and the check before each write), for tests that show a
