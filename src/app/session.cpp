@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
-#include "build_info.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_saver.h"
@@ -31,15 +29,7 @@ int Session::Load() {
   if (int code = LoadInput()) return code;
   if (!options_.captureFile.empty()) {
     // The start is taken before the scene wakes and touches the data folder.
-    captureStart_.emplace();
-    captureStart_->version = village_build::kVersion;
-    captureStart_->scene = std::filesystem::path(scenePath_).filename().string();
-    captureStart_->sceneHash = engine::CaptureStart::HashOfFile(scenePath_);
-    captureStart_->seed = options_.seed;
-    captureStart_->screenWidth = engine::Screen::width();
-    captureStart_->screenHeight = engine::Screen::height();
-    captureStart_->safeArea = engine::Screen::safeArea();
-    captureStart_->SnapshotDataFolder();
+    captureStart_ = engine::CaptureStart::Now(scenePath_, options_.seed);
   }
   try {
     engine::SceneLoader::LoadScene(engine_, scenePath_);

@@ -7,6 +7,7 @@
 #include "build_info.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_io.h"
+#include "platform/ui/screen.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,19 @@ std::string CaptureStart::HashOfFile(const std::string& path) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   return hex;
+}
+
+CaptureStart CaptureStart::Now(const std::string& scenePath, uint32_t seed) {
+  CaptureStart start;
+  start.version = village_build::kVersion;
+  start.scene = std::filesystem::path(scenePath).filename().string();
+  start.sceneHash = HashOfFile(scenePath);
+  start.seed = seed;
+  start.screenWidth = Screen::width();
+  start.screenHeight = Screen::height();
+  start.safeArea = Screen::safeArea();
+  start.SnapshotDataFolder();
+  return start;
 }
 
 void CaptureStart::SnapshotDataFolder() {

@@ -30,6 +30,9 @@ struct CaptureStart {
   // "" when the file cannot be read.
   static std::string HashOfFile(const std::string& path);
 
+  // The start of a run of `scenePath` with `seed` now: this build, the screen as it is, the data folder's
+  // saves and key-value entries.
+  static CaptureStart Now(const std::string& scenePath, uint32_t seed);
   // Fills the saves and key-value entries from the current data folder and its store.
   void SnapshotDataFolder();
   // Writes the saves and key-value entries into `folder` (which holds none of them yet) and its store;
