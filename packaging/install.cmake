@@ -12,8 +12,12 @@ install(TARGETS village village_collector RUNTIME DESTINATION ${CMAKE_INSTALL_BI
 # The video encoder module of `village record`, found from the executable's own path.
 install(TARGETS village_video LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/village)
 if(VILLAGE_SHARED_CORE)
-  # The shared core is the game's private library: in its own folder, found through the executables' RPATH.
-  install(TARGETS village_core LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/village)
+  # The shared core's layers are the game's private libraries: in their own folder, found through the executables'
+  # RPATH.
+  list(TRANSFORM VILLAGE_CORE_LAYERS PREPEND village_ OUTPUT_VARIABLE core_libraries)
+  install(TARGETS ${core_libraries} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/village)
+  # Each layer finds the layers below it beside itself.
+  set_target_properties(${core_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
   file(RELATIVE_PATH lib_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR}/village)
   set_target_properties(village village_collector PROPERTIES INSTALL_RPATH "$ORIGIN/${lib_from_bin}")
 endif()

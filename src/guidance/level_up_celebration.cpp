@@ -5,11 +5,11 @@
 #include <string>
 
 #include "guidance/player_lookup.h"
+#include "platform/device/vibrator.h"
 #include "platform/loop/time.h"
 #include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "settings/text_table.h"
-#include "shell/vibrator.h"
 #include "world/world_manager.h"
 
 using Wembric::Scripts::Presentations::AudioPlayer;

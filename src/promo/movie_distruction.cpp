@@ -1,12 +1,12 @@
 #include "promo/movie_distruction.h"
 
+#include "platform/device/vibrator.h"
 #include "platform/physics/fracture_burst.h"
 #include "platform/physics/fracture_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tweens.h"
-#include "shell/vibrator.h"
 #include "world/world_manager.h"
 
 VILLAGE_COMPONENT(MovieDistruction, fields) {

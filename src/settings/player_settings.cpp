@@ -1,9 +1,9 @@
 #include "settings/player_settings.h"
 
 #include "platform/audio/audio_system.h"
+#include "platform/device/vibrator.h"
 #include "platform/loop/engine.h"
 #include "platform/storage/key_value_store.h"
-#include "shell/vibrator.h"
 
 PlayerSettings& PlayerSettings::Current() {
   static PlayerSettings settings;

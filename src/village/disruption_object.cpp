@@ -1,12 +1,12 @@
 #include "village/disruption_object.h"
 
+#include "platform/device/vibrator.h"
 #include "platform/log/log.h"
 #include "platform/physics/fracture_burst.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/tween/tweens.h"
-#include "shell/vibrator.h"
 #include "world/world_manager.h"
 
 VILLAGE_COMPONENT(DisruptionObject, fields) {

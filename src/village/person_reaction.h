@@ -10,10 +10,11 @@
 #include "platform/particles/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "village/reaction.h"
+#include "world/house_neighbour.h"
 
 class SubTask;
 
-class PersonReaction : public engine::Component {
+class PersonReaction : public HouseNeighbour {
  public:
   engine::Ref<SubTask> subTask;
   engine::Ref<engine::Animator> animator;
@@ -41,7 +42,7 @@ class PersonReaction : public engine::Component {
 
   void Start() override;
   // Runs off: faster, marked as fled, a "wham" burst, the figure gone; ends a second later.
-  engine::Routine Escape();
+  engine::Routine Escape() override;
 
  private:
   void ReactionCallback(Reaction currentReaction, const ReactionDone& onChanged);

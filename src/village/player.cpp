@@ -1,5 +1,6 @@
 #include "village/player.h"
 
+#include "platform/device/vibrator.h"
 #include "platform/log/log.h"
 #include "platform/loop/time.h"
 #include "platform/physics/physics_world.h"
@@ -11,7 +12,6 @@
 #include "resources/object_pool.h"
 #include "shell/full_screen_input_handler.h"
 #include "shell/level.h"
-#include "shell/vibrator.h"
 #include "village/disruption_object.h"
 #include "village/sub_task.h"
 #include "village/tags.h"

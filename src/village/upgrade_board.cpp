@@ -10,8 +10,8 @@
 #include "resources/inventory_manager.h"
 #include "settings/player_settings.h"
 #include "village/player.h"
-#include "village/village_texts.h"
 #include "world/chunk.h"
+#include "world/village_texts.h"
 
 namespace {
 

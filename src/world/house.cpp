@@ -7,7 +7,7 @@
 #include "platform/physics/fracture_world.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
-#include "village/person_reaction.h"
+#include "world/house_neighbour.h"
 #include "world/stage.h"
 #include "world/world_manager.h"
 
@@ -47,7 +47,7 @@ void House::SetSubTaskGroup() {
   neighborhoods.clear();
   if (!subTaskGroup) return;
   for (engine::Transform* child : subTaskGroup->children())
-    if (auto* person = child->gameObject().GetComponent<PersonReaction>()) neighborhoods.emplace_back(person);
+    if (auto* person = child->gameObject().GetComponent<HouseNeighbour>()) neighborhoods.emplace_back(person);
 }
 
 void House::PlaySmokeParticle() {

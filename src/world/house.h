@@ -13,7 +13,7 @@
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
 
-class PersonReaction;
+class HouseNeighbour;
 class Stage;
 
 class House : public engine::Component {
@@ -58,7 +58,7 @@ class House : public engine::Component {
   std::int32_t GetCurrentHp() const { return currentHp; }
   int GetAdjustCount() const { return adjustCount; }
   Stage* GetStage() const { return stage.get(); }
-  const std::vector<engine::Ref<PersonReaction>>& GetNeighborhoods() const { return neighborhoods; }
+  const std::vector<engine::Ref<HouseNeighbour>>& GetNeighborhoods() const { return neighborhoods; }
 
  private:
   void CollapseHouse();
@@ -72,5 +72,5 @@ class House : public engine::Component {
   engine::Ref<Tovax::HyperCasual::AdjustWrapper> adjustWrapper;
   std::int32_t adjustCount = 0;
   std::int32_t currentHp = 0;
-  std::vector<engine::Ref<PersonReaction>> neighborhoods;
+  std::vector<engine::Ref<HouseNeighbour>> neighborhoods;
 };

@@ -5,7 +5,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/registry.h"
 #include "platform/storage/key_value_store.h"
-#include "village/village_texts.h"
+#include "world/village_texts.h"
 #include "world/world_manager.h"
 
 std::string StageView::ExpText(double count, int maximum) {
@@ -78,12 +78,12 @@ engine::Tween StageView::GuageAnimation(float endValue, float seconds) {
 
 engine::Tween StageView::CountNumber(float start, float end, float seconds) {
   engine::Ref<StageView> self(this);
-  return engine::Tweens::Float(
-             start, end, seconds,
-             [self](float value) {
-               if (!self || !self->textExp || !WorldManager::Instance) return;
-               self->textExp->SetText(self->GaugeText(value, WorldManager::Instance->GetCurrentLevelMaxExpSO()));
-             })
+  return engine::Tweens::Float(start, end, seconds,
+                               [self](float value) {
+                                 if (!self || !self->textExp || !WorldManager::Instance) return;
+                                 self->textExp->SetText(self->GaugeText(
+                                     value, WorldManager::Instance->GetCurrentLevelMaxExpSO()));
+                               })
       .SetTarget(*this);
 }
 

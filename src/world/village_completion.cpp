@@ -7,11 +7,11 @@
 #include "platform/loop/time.h"
 #include "platform/scene/registry.h"
 #include "platform/storage/key_value_store.h"
-#include "village/village_texts.h"
 #include "world/area.h"
 #include "world/chunk.h"
 #include "world/craft_task.h"
 #include "world/house.h"
+#include "world/village_texts.h"
 #include "world/world_manager.h"
 
 VillageSummary VillageCompletion::Summarize(const WorldManager& manager) {

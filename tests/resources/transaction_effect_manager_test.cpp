@@ -1,5 +1,5 @@
 // The coin and anger bursts: scatter under gravity for a second, then fly to the coin icon on screen.
-#include "resources/transaction_effect_manager.h"
+#include "world/transaction_effect_manager.h"
 
 #include <gtest/gtest.h>
 

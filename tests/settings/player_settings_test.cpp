@@ -11,6 +11,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/device/vibrator.h"
 #include "platform/loop/engine.h"
 #include "platform/loop/time.h"
 #include "platform/scene/game_object.h"
@@ -18,7 +19,6 @@
 #include "settings/localized_text.h"
 #include "settings/settings_panel.h"
 #include "settings/text_table.h"
-#include "shell/vibrator.h"
 #include "support/temp_data_folder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/vibrator.h"
+#include "platform/device/vibrator.h"
 
 namespace {
 

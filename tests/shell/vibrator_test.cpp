@@ -1,6 +1,6 @@
 // The vibration front end: weak, strong and default requests through the device, at most one per
 // 0.125 seconds.
-#include "shell/vibrator.h"
+#include "platform/device/vibrator.h"
 
 #include <gtest/gtest.h>
 

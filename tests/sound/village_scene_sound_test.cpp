@@ -10,7 +10,7 @@
 #include "platform/log/log.h"
 #include "sound/background_music.h"
 #include "sound/player_footsteps.h"
-#include "sound/village_sound_cues.h"
+#include "village/village_sound_cues.h"
 #include "world/village_session.h"
 
 namespace {

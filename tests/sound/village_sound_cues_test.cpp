@@ -1,6 +1,6 @@
 // The village's event sounds on a small world: a chime per completed craft step, a flip when a
 // house bursts, a snip when a disruption object is smashed; each once, and nothing else.
-#include "sound/village_sound_cues.h"
+#include "village/village_sound_cues.h"
 
 #include <gtest/gtest.h>
 

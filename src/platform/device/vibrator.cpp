@@ -1,4 +1,4 @@
-#include "shell/vibrator.h"
+#include "platform/device/vibrator.h"
 
 #include <chrono>
 #include <string>

@@ -1,4 +1,4 @@
-#include "sound/village_sound_cues.h"
+#include "village/village_sound_cues.h"
 
 #include "platform/log/log.h"
 #include "platform/scene/field_checks.h"

@@ -1,4 +1,4 @@
-#include "resources/transaction_effect_manager.h"
+#include "world/transaction_effect_manager.h"
 
 #include "platform/loop/engine.h"
 #include "platform/loop/time.h"
