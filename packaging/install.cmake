@@ -25,6 +25,9 @@ endif()
 file(GLOB VILLAGE_FONT_LICENCES ${CMAKE_SOURCE_DIR}/assets/fonts/*-LICENSE.txt)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/village
         PATTERN "*-LICENSE.txt" EXCLUDE)
+# The navigation meshes the build baked ahead (first start, usual level-ups), read from the assets' folder.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/navcache/ DESTINATION ${CMAKE_INSTALL_DATADIR}/village/navcache
+        FILES_MATCHING PATTERN "navmesh-*.bin")
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${VILLAGE_FONT_LICENCES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/village.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/village.png

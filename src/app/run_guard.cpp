@@ -1,20 +1,28 @@
 #include "app/run_guard.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/run_log.h"
 #include "platform/nav/nav_bake_cache.h"
+#include "platform/scene/assets_location.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/stale_temporaries.h"
 
 namespace app {
 namespace {
 
-// Bakes made by the build for the village's first start (beside the executable in the build folder).
-std::string PrebakedFolder() {
+// Bakes made by the build (the village's first start and its level-ups as the bot plays them): beside the
+// executable in the build folder, and in the assets' folder of an installed game.
+std::vector<std::string> PrebakedFolders() {
+  std::vector<std::string> folders;
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : (self.parent_path() / "navcache").string();
+  if (!error) folders.push_back((self.parent_path() / "navcache").string());
+  const engine::AssetsLocation::Search assets = engine::AssetsLocation::Locate();
+  if (assets.found()) folders.push_back((std::filesystem::path(assets.folder) / "navcache").string());
+  return folders;
 }
 
 }  // namespace
@@ -28,7 +36,7 @@ bool RunGuard::Open(std::string& error) {
   engine::StaleTemporaries::Remove(folder);
   saver_ = std::make_unique<engine::BackgroundFileSaver>();
   engine::FileSaver::SetDefault(saver_.get());
-  engine::NavBakeCache::SetFolders(folder + "/navcache", {PrebakedFolder()});
+  engine::NavBakeCache::SetFolders(folder + "/navcache", PrebakedFolders());
   return true;
 }
 

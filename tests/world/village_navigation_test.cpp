@@ -3,7 +3,9 @@
 // fresh start and when a saved game starts at a later level.
 #include <gtest/gtest.h>
 
+#include "platform/nav/nav_bake_cache.h"
 #include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_builder.h"
 #include "world/area_walls.h"
 #include "world/village_session.h"
 
@@ -45,13 +47,47 @@ TEST(VillageNavigationAtStart, ASavedLaterLevelStartsWithItsHiddenWallsOpenAndIt
   int hidden = 0;
   for (Area* area : session.areas()) {
     if (!area->IsUnlocked() || !area->areaWalls) continue;
-    for (const engine::Ref<engine::GameObject>& wall : {area->areaWalls->rightWall, area->areaWalls->frontWall}) {
+    for (const engine::Ref<engine::GameObject>& wall :
+         {area->areaWalls->rightWall, area->areaWalls->frontWall}) {
       if (!wall || wall->activeSelf()) continue;
       ++hidden;
       EXPECT_TRUE(Walkable(wall->transform().position())) << area->gameObject().name << "/" << wall->name;
     }
   }
   EXPECT_GT(hidden, 0);
+}
+
+// The build keeps the meshes of the bot's level-ups; a fresh game leveling up the same way loads its
+// mesh from there instead of baking on that frame, and without them it bakes.
+TEST(VillageNavigationAtLevelUp, ALevelUpWhoseMeshWasBakedAheadLoadsItInsteadOfBaking) {
+  TempDataFolder prebaked;
+  engine::NavBakeCache::SetFolders(prebaked.path());
+  {
+    VillageSession ahead;
+    ahead.Start();
+    ahead.manager().LevelUp();
+  }
+  ASSERT_EQ(prebaked.FilesStartingWith("navmesh-").size(), 2u) << "the first start's mesh and level 2's";
+
+  struct Case {
+    const char* name;
+    bool withPrebaked;
+    long long bakes;
+  };
+  for (const Case& c : {Case{"baked ahead", true, 0}, Case{"nothing kept", false, 1}}) {
+    SCOPED_TRACE(c.name);
+    VillageSession session;
+    engine::NavBakeCache::SetFolders(
+        session.folder().File("navcache"),
+        c.withPrebaked ? std::vector<std::string>{prebaked.path()} : std::vector<std::string>{});
+    session.Start();
+    const long long before = engine::NavMeshBuilder::tilesBaked();
+    session.manager().LevelUp();
+    EXPECT_EQ(engine::NavMeshBuilder::tilesBaked() - before, c.bakes);
+    EXPECT_EQ(session.manager().GetLevel(), 2);
+    EXPECT_GT(ExpectShownCloudsCut(session), 0);
+  }
+  engine::NavBakeCache::SetFolders("");
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "platform/nav/nav_mesh_builder.h"
 
-#include <DetourNavMesh.h>
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -258,9 +259,23 @@ class Bake {
 
 }  // namespace
 
+namespace {
+
+std::atomic<long long>& TilesBaked() {
+  static std::atomic<long long> count{0};
+  return count;
+}
+
+}  // namespace
+
 std::string NavMeshBuilder::BakeTile(const NavBuildInput& input, const NavBuildSettings& settings) {
   if (!input.HasWalkableTriangles()) return {};
+  ++TilesBaked();
   return Bake(input, settings).Run();
+}
+
+long long NavMeshBuilder::tilesBaked() {
+  return TilesBaked();
 }
 
 namespace {

@@ -26,6 +26,8 @@ class NavMeshBuilder {
   static std::string BakeTile(const NavBuildInput& input, const NavBuildSettings& settings);
   // The mesh of a tile made by BakeTile; throws NavBuildError when Detour refuses it.
   static std::unique_ptr<NavMesh> FromTile(std::string_view tile);
+  // Tiles baked so far by this process (loaded ones do not count).
+  static long long tilesBaked();
 };
 
 }  // namespace engine
