@@ -47,6 +47,22 @@ code=$?
 [ $code -eq 1 ] || fail "an autoplay run cut short exited $code, want 1 (not complete)"
 grep -q '"completed": false' "$data/report.json" || fail "report: $(cat "$data/report.json")"
 grep -q "village NOT complete after 0:06" <<<"$out" || fail "autoplay summary: $out"
+"$village" autoplay --minutes 0.05 --quiet --data-dir "$data/traced" --trace "$data/autoplay.json" >/dev/null 2>&1
+frames=$(grep -c '"name":"frame","cat":"frame"' "$data/autoplay.json")
+[ "$frames" -ge 180 ] || fail "autoplay --trace holds $frames frames, want the run's 180"
+grep -q '"name":"NavigationSystem","cat":"system"' "$data/autoplay.json" || fail "autoplay --trace has no system spans"
+
+# The bench on a village of two copies, drawn when matplotlib is there (exit 1 and a reason when not).
+out=$("$village" bench --frames 30 --copies 2 --plot "$data/bench" 2>&1)
+code=$?
+grep -q "^2x  *frames 30" <<<"$out" || fail "bench --copies 2: $out"
+[ "$(grep -c '"label"' "$data/bench/bench.json")" -eq 2 ] || fail "bench.json: $(head -c 300 "$data/bench/bench.json")"
+if /usr/bin/python3 -c "import matplotlib" 2>/dev/null; then
+  [ $code -eq 0 ] && [ -s "$data/bench/frame_times.png" ] && [ -s "$data/bench/systems.png" ] ||
+    fail "bench --plot exited $code without its pictures: $out"
+else
+  [ $code -eq 1 ] && grep -q "matplotlib" <<<"$out" || fail "bench --plot without matplotlib: $out"
+fi
 
 for bad in "--seeds 5-2" "--seeds x" "--seeds 1-2 --window 30-20"; do
   # shellcheck disable=SC2086
