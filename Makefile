@@ -37,15 +37,19 @@ bench: build
 killtest: build
 	build/$(PRESET)/killtest --village build/$(PRESET)/village --kills $(KILLS)
 
-# The Debian package (release build with the static core, in build/package), and its check: unpacked into a scratch
-# root and started headless from there.
+# The Debian packages village and village-tools (release build with dpkg-buildflags and the static core, in
+# build/package). Their file dates are the last commit's time, so that the same sources give the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 package: bootstrap
-	@cmake --preset package >/dev/null
-	@cmake --build --preset package -j $(JOBS)
-	@cpack --preset package
+	@SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cmake --preset package >/dev/null
+	@SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cmake --build --preset package -j $(JOBS)
+	@cd build/package && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB >/dev/null && ls -1 $$PWD/*.deb
 
+# The packages' checks (lintian, AppStream, desktop entry, icons, manual pages, the installed game started from a
+# scratch root) and a second build in another folder that must give the same bytes. Installs its checkers first.
 package-test: package
-	@tests/cli/package_test.sh "$$(ls -t build/package/village_*.deb | head -1)"
+	@scripts/bootstrap --package-checks
+	@SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) JOBS=$(JOBS) tests/cli/package_test.sh build/package
 
 # Pacing over many seeds on a release build, against the design's aims: build/balance/index.html.
 SEEDS ?= 1-60

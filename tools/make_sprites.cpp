@@ -2,7 +2,7 @@
 // shapes and particle pictures) and writes them as PNG files under assets/sprites.
 //
 //   make_sprites [--out DIR]
-//   make_sprites --icon FILE.png   (the application icon of the desktop entry)
+//   make_sprites --icons DIR   (the application icon of the desktop entry, every size and SVG)
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -430,36 +431,186 @@ Picture GoalMarker() {
   return p;
 }
 
-}  // namespace
+// The application icon, described once as layers of plain shapes (a cottage on a meadow beside a coin, in the
+// sprites' style), so that every size of the picture and the scalable SVG come from the same description.
+// Coordinates are those of a 128 x 128 icon.
+struct IconShape {
+  enum class Kind { kRoundedBox, kEllipse, kPolygon };
+  Kind kind;
+  V2 centre{0, 0};
+  V2 half{0, 0};  // a box's half size, an ellipse's radii
+  float corner = 0;
+  std::vector<V2> points;
 
-// The application icon in the desktop's menu: a cottage on a meadow beside a coin, in the sprites' style.
-Picture AppIcon() {
-  Picture p(128, 128);
-  Shape tile = RoundedBox({64, 64}, {62, 62}, 24);
-  p.Fill(tile, Hex(0x7cc8f4), Hex(0xd8f1ff));
-  p.Fill(Intersect(tile, Ellipse({64, 156}, 120, 66)), Hex(0x86d24e), Hex(0x4c9a2a));
-  p.Outlined(RoundedBox({54, 82}, {24, 20}, 3), Hex(0xfaf0dc), kInk, 4);
-  p.Outlined(Grow(Polygon({{22, 66}, {54, 36}, {86, 66}}), 3), Hex(0xe0503a), kInk, 4);
-  p.Fill(RoundedBox({62, 90}, {7, 12}, 3), Hex(0x8a5a2b));
-  p.Fill(RoundedBox({40, 80}, {6, 6}, 1.5f), Hex(0x7cc8f4));
-  p.Outlined(Circle({98, 96}, 17), Hex(0xf5b82e), Hex(0x8a5a00), 3);
-  p.Fill(Circle({98, 96}, 12), Hex(0xffd861), Hex(0xf0a020));
-  p.Fill(Star({98, 97}, 9, 4, 5), Hex(0xfff3b0));
-  return p;
+  static IconShape Box(V2 centre, V2 half, float corner) {
+    return {Kind::kRoundedBox, centre, half, corner, {}};
+  }
+  static IconShape Oval(V2 centre, float rx, float ry) { return {Kind::kEllipse, centre, {rx, ry}, 0, {}}; }
+  static IconShape Round(V2 centre, float radius) { return Oval(centre, radius, radius); }
+  static IconShape Corners(std::vector<V2> points) { return {Kind::kPolygon, {}, {}, 0, std::move(points)}; }
+
+  Shape Distance() const {
+    switch (kind) {
+      case Kind::kRoundedBox:
+        return RoundedBox(centre, half, corner);
+      case Kind::kEllipse:
+        return half.x == half.y ? Circle(centre, half.x) : Ellipse(centre, half.x, half.y);
+      case Kind::kPolygon:
+        break;
+    }
+    return Polygon(points);
+  }
+  std::string Svg(const std::string& attributes) const {
+    char text[160];
+    switch (kind) {
+      case Kind::kRoundedBox:
+        std::snprintf(text, sizeof text, "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\"",
+                      centre.x - half.x, centre.y - half.y, half.x * 2, half.y * 2, corner);
+        return text + attributes + "/>";
+      case Kind::kEllipse:
+        std::snprintf(text, sizeof text, "<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\"", centre.x,
+                      centre.y, half.x, half.y);
+        return text + attributes + "/>";
+      case Kind::kPolygon:
+        break;
+    }
+    std::string list;
+    for (V2 point : points) {
+      std::snprintf(text, sizeof text, "%s%g,%g", list.empty() ? "" : " ", point.x, point.y);
+      list += text;
+    }
+    return "<polygon points=\"" + list + "\"" + attributes + "/>";
+  }
+};
+
+struct IconLayer {
+  IconShape shape;
+  float grow = 0;    // drawn this much larger on every side (rounded corners)
+  Rgba top, bottom;  // a vertical gradient over the whole icon; the same colour twice for a flat fill
+  std::optional<IconShape> clip;
+};
+
+std::vector<V2> StarCorners(V2 centre, float outer, float inner, int points) {
+  std::vector<V2> corners;
+  for (int i = 0; i < points * 2; ++i) {
+    float angle = 3.14159265f * i / points - 3.14159265f / 2;
+    float radius = i % 2 ? inner : outer;
+    corners.push_back({centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius});
+  }
+  return corners;
 }
+
+std::vector<IconLayer> AppIconLayers() {
+  std::vector<IconLayer> layers;
+  auto flat = [&](IconShape shape, Rgba colour, float grow = 0) {
+    layers.push_back({shape, grow, colour, colour, {}});
+  };
+  auto outlined = [&](IconShape shape, Rgba colour, Rgba outline, float width, float grow = 0) {
+    flat(shape, outline, grow + width);
+    flat(shape, colour, grow);
+  };
+  IconShape tile = IconShape::Box({64, 64}, {62, 62}, 24);
+  layers.push_back({tile, 0, Hex(0x7cc8f4), Hex(0xd8f1ff), {}});
+  layers.push_back({IconShape::Oval({64, 156}, 120, 66), 0, Hex(0x86d24e), Hex(0x4c9a2a), tile});
+  outlined(IconShape::Box({54, 82}, {24, 20}, 3), Hex(0xfaf0dc), kInk, 4);
+  outlined(IconShape::Corners({{22, 66}, {54, 36}, {86, 66}}), Hex(0xe0503a), kInk, 4, 3);
+  flat(IconShape::Box({62, 90}, {7, 12}, 3), Hex(0x8a5a2b));
+  flat(IconShape::Box({40, 80}, {6, 6}, 1.5f), Hex(0x7cc8f4));
+  outlined(IconShape::Round({98, 96}, 17), Hex(0xf5b82e), Hex(0x8a5a00), 3);
+  layers.push_back({IconShape::Round({98, 96}, 12), 0, Hex(0xffd861), Hex(0xf0a020), {}});
+  flat(IconShape::Corners(StarCorners({98, 97}, 9, 4, 5)), Hex(0xfff3b0));
+  return layers;
+}
+
+constexpr float kIconDesignSize = 128;
+
+Picture DrawIcon(const std::vector<IconLayer>& layers, int size) {
+  Picture picture(size, size);
+  const float scale = size / kIconDesignSize;
+  for (const IconLayer& layer : layers) {
+    Shape shape = Grow(layer.shape.Distance(), layer.grow);
+    if (layer.clip) shape = Intersect(shape, layer.clip->Distance());
+    Shape scaled = [shape, scale](V2 p) { return shape(p * (1 / scale)) * scale; };
+    picture.Fill(scaled, layer.top, layer.bottom);
+  }
+  return picture;
+}
+
+std::string SvgColour(Rgba colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(colour.r * 255)),
+                int(std::lround(colour.g * 255)), int(std::lround(colour.b * 255)));
+  return text;
+}
+
+std::string IconSvg(const std::vector<IconLayer>& layers) {
+  std::string definitions, body;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const IconLayer& layer = layers[i];
+    const std::string id = std::to_string(i);
+    std::string paint = SvgColour(layer.top);
+    if (SvgColour(layer.bottom) != paint) {
+      definitions +=
+          "<linearGradient id=\"g" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"0\" " +
+          "y2=\"128\"><stop offset=\"0\" stop-color=\"" + paint + "\"/><stop offset=\"1\" stop-color=\"" +
+          SvgColour(layer.bottom) + "\"/></linearGradient>\n";
+      paint = "url(#g" + id + ")";
+    }
+    std::string attributes = " fill=\"" + paint + "\"";
+    if (layer.grow > 0) {
+      char width[32];
+      std::snprintf(width, sizeof width, "%g", layer.grow * 2);
+      attributes += " stroke=\"" + paint + "\" stroke-width=\"" + width + "\" stroke-linejoin=\"round\"";
+    }
+    if (layer.clip) {
+      definitions += "<clipPath id=\"c" + id + "\">" + layer.clip->Svg("") + "</clipPath>\n";
+      attributes += " clip-path=\"url(#c" + id + ")\"";
+    }
+    body += layer.shape.Svg(attributes) + "\n";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">\n"
+         "<defs>\n" +
+         definitions + "</defs>\n" + body + "</svg>\n";
+}
+
+// The icon theme's files of the application icon under `folder`: hicolor/NxN/apps/village.png at every size a
+// desktop asks for, and hicolor/scalable/apps/village.svg.
+bool WriteIcons(const std::string& folder) {
+  const std::vector<IconLayer> layers = AppIconLayers();
+  const std::filesystem::path theme = std::filesystem::path(folder) / "hicolor";
+  for (int size : {32, 48, 64, 128, 256}) {
+    std::string sized = std::to_string(size);
+    std::filesystem::path path = theme / (sized + "x" + sized) / "apps" / "village.png";
+    std::filesystem::create_directories(path.parent_path());
+    if (!DrawIcon(layers, size).Save(path.string())) {
+      std::cerr << path.string() << ": cannot write the picture\n";
+      return false;
+    }
+  }
+  std::filesystem::path svg = theme / "scalable" / "apps" / "village.svg";
+  std::filesystem::create_directories(svg.parent_path());
+  std::ofstream out(svg, std::ios::binary);
+  out << IconSvg(layers);
+  if (!out.flush()) {
+    std::cerr << svg.string() << ": cannot write the picture\n";
+    return false;
+  }
+  return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Draws the game's sprites into assets/sprites."};
   std::string out = engine::Resources::AssetsDir() + "/sprites";
   app.add_option("--out", out, "output folder");
-  std::string icon;
-  app.add_option("--icon", icon, "write only the application icon, into this PNG file");
+  std::string icons;
+  app.add_option(
+      "--icons", icons,
+      "write only the application icon, as an icon theme's files (hicolor/NxN/apps, hicolor/scalable/apps) "
+      "under this folder");
   CLI11_PARSE(app, argc, argv);
-  if (!icon.empty()) {
-    if (AppIcon().Save(icon)) return 0;
-    std::cerr << icon << ": cannot write the picture\n";
-    return 1;
-  }
+  if (!icons.empty()) return WriteIcons(icons) ? 0 : 1;
 
   std::string fontPath = engine::Resources::AssetsDir() + "/fonts/DejaVuSans-Bold.ttf";
   std::ifstream fontFile(fontPath, std::ios::binary);

@@ -162,7 +162,8 @@ class Collector {
 int main(int argc, char** argv) {
   Options options;
   CLI::App app{
-      "Loopback attribution collector: stores posted items once each, can fail, delay or refuse requests"};
+      "Loopback attribution collector: stores posted items once each, can fail, delay or refuse requests",
+      "village_collector"};
   app.add_option("--store", options.storePath, "JSON-lines file of received items (appended)")->required();
   app.add_option("--port", options.port, "loopback port (0: any free port)")->check(CLI::Range(0, 65535));
   app.add_option("--path", options.path, "request path items are posted to");

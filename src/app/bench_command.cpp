@@ -227,15 +227,17 @@ int BenchCommand::Run() const {
   std::optional<CopiedVillage> copied;
   std::string big = bigScene_.empty() ? DefaultBigScene() : bigScene_;
   std::string bigLabel = "10x";
-  if (copies_ > 0 && !onlyDefault_) {
+  // An installed game has no build folder's 10x village: it makes the same one on the spot.
+  const bool makeTenfold = copies_ == 0 && bigScene_.empty() && !std::filesystem::exists(big);
+  if ((copies_ > 0 || makeTenfold) && !onlyDefault_) {
     try {
-      copied.emplace(copies_);
+      copied.emplace(copies_ > 0 ? copies_ : 10);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "village: %s\n", error.what());
       return 2;
     }
     big = copied->path();
-    bigLabel = std::to_string(copies_) + "x";
+    if (copies_ > 0) bigLabel = std::to_string(copies_) + "x";
   } else if (!onlyDefault_ && !std::filesystem::exists(big)) {
     std::fprintf(stderr, "village: the 10x village %s is missing (make bench-scene writes it)\n",
                  big.c_str());

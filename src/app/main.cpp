@@ -12,7 +12,9 @@
 #include "app/balance_command.h"
 #include "app/bench_command.h"
 #include "app/events_command.h"
+#include "app/global_options.h"
 #include "app/headless_runner.h"
+#include "app/help_text.h"
 #include "app/language_option.h"
 #include "app/record_command.h"
 #include "app/replay_command.h"
@@ -25,6 +27,7 @@
 #include "app/run_options.h"
 #include "app/trace_option.h"
 #include "app/window_runner.h"
+#include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/assets_location.h"
 #include "platform/scene/scene_loader.h"
@@ -87,7 +90,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"village: a village-building casual game. Without a subcommand it runs the game."};
+  CLI::App cli{"village: a village-building casual game. Without a subcommand it runs the game.", "village"};
   cli.require_subcommand(0, 1);
   cli.set_version_flag("--version", std::string("village ") + village_build::kVersion, "print the version and exit");
   app::RunOptions options;
@@ -99,7 +102,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, kMaxFrames));
   cli.add_option("--scene", options.scene, "scene file (default: the village)");
   CLI::Option* dataDirOption =
-      cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: $VILLAGE_DATA_DIR or ~/.local/share/village)");
+      cli.add_option("--data-dir", options.dataDir,
+                     "persistent data folder (default: $VILLAGE_DATA_DIR, else $XDG_DATA_HOME/village, else "
+                     "~/.local/share/village)");
   cli.add_option("--seed", options.seed, "seed of the random source");
   cli.add_option("--input", options.inputFile, "scripted input timeline or capture (JSON)");
   cli.add_option("--capture", options.captureFile,
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot,
                  "render the last frame into this PNG file (off-screen when there is no display, also with --headless)");
   cli.add_option("--size", size, "window size WxH (default 540x960)");
-  cli.add_flag("--quiet", options.quiet, "print no summary");
+  cli.add_flag("--quiet", options.quiet, "print no summary and no information lines, only warnings and errors");
   cli.add_option("--safe-area-top", options.safeAreaTop, "simulated notch height in pixels")->check(CLI::NonNegativeNumber);
   cli.add_option("--safe-area-bottom", options.safeAreaBottom, "simulated gesture-bar height in pixels")
       ->check(CLI::NonNegativeNumber);
@@ -148,12 +153,19 @@ int main(int argc, char** argv) {
   app::BalanceCommand balance(cli);
   app::ReplayCommand replay(cli);
 
+  app::GlobalOptions::AcceptAfterSubcommands(cli);
+  cli.footer(app::HelpFooter());  // after the subcommands: they would inherit it
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     int code = cli.exit(error);
     return code == 0 ? 0 : 2;
   }
+  if (std::string misuse = app::GlobalOptions::Misuse(cli); !misuse.empty()) {
+    std::fprintf(stderr, "village: %s\n", misuse.c_str());
+    return 2;
+  }
+  if (app::GlobalOptions::Quiet(cli)) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   if (!size.empty() && !ParseSize(size, options.width, options.height)) {
     std::fprintf(stderr, "village: --size wants WxH, e.g. 540x960, got \"%s\"\n", size.c_str());
     return 2;

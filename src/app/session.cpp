@@ -133,8 +133,10 @@ void Session::PrintSummary() const {
   const engine::Engine::Clock& clock = const_cast<engine::Engine&>(engine_).clock();
   std::printf("scene: %s\n", scenePath_.c_str());
   std::printf("data folder: %s\n", engine::DataFolder::Path().c_str());
-  std::printf("frames: %llu, game time: %.2f s, real time: %.2f s\n",
-              static_cast<unsigned long long>(clock.frameCount), clock.time, clock.unscaledTime);
+  const double wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  std::printf("frames: %llu, game time: %.2f s, wall time: %.2f s\n",
+              static_cast<unsigned long long>(clock.frameCount), clock.time, wallSeconds);
   std::printf("objects: %zu, running routines: %zu\n",
               const_cast<engine::Engine&>(engine_).scene().objectCount(),
               const_cast<engine::Engine&>(engine_).routines().count());

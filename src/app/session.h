@@ -1,5 +1,6 @@
 #pragma once
 // What every run shares: the scene loaded into an engine, the optional input timeline, the summary.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,7 @@ class Session {
   uint64_t framesRun_ = 0;
   double realTime_ = 0;  // seconds since the run began, paused time included (the timeline's clock)
   bool capNextStep_ = false;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();  // for the wall time
 };
 
 }  // namespace app

@@ -40,7 +40,7 @@ backend::WindowOptions WindowOptionsFor(const RunOptions& options) {
 }
 
 // Renders the requested frames on the fixed clock, drawing only the last, and saves it.
-int TakeScreenshot(Session& session, backend::GameWindow& window, const std::string& path) {
+int TakeScreenshot(Session& session, backend::GameWindow& window, const std::string& path, bool quiet) {
   auto& render = session.engine().System<backend::RenderSystem>();
   int frames = std::max(1, session.FramesToRun(0, kFixedStep));
   window.PumpEvents();
@@ -49,8 +49,9 @@ int TakeScreenshot(Session& session, backend::GameWindow& window, const std::str
   render.SetDrawing(true);
   session.Frame(kFixedStep);
   if (!window.SaveScreenshot(path)) return 1;
-  std::printf("screenshot: %s (%d x %d, %s)\n", path.c_str(), window.pixelWidth(), window.pixelHeight(),
-              window.contextDescription().c_str());
+  if (!quiet)
+    std::printf("screenshot: %s (%d x %d, %s)\n", path.c_str(), window.pixelWidth(), window.pixelHeight(),
+                window.contextDescription().c_str());
   return 0;
 }
 
@@ -147,7 +148,7 @@ int RunWindowed(const RunOptions& options) {
     std::unique_ptr<backend::GameWindow> window;
     if (int code = OpenWindowAndLoad(session, WindowOptionsFor(options), window)) return code;
     if (!options.screenshot.empty() && options.captureFile.empty()) {
-      int code = TakeScreenshot(session, *window, options.screenshot);
+      int code = TakeScreenshot(session, *window, options.screenshot, options.quiet);
       code = std::max(code, session.Stop());
       session.PrintSummary();
       return code;

@@ -70,6 +70,20 @@ for bad in "--seeds 5-2" "--seeds x" "--seeds 1-2 --window 30-20"; do
   [ $? -eq 2 ] || fail "balance $bad must exit 2"
 done
 [ ! -e "$data/balance" ] || fail "a refused balance made its output folder"
+# --quiet prints nothing but problems; the summary tells game time from wall time.
+out=$("$village" --headless --seconds 1 --quiet --scene "$assets/scenes/sample.json" --data-dir "$data" 2>&1) ||
+  fail "quiet run exited $?: $out"
+[ -z "$out" ] || fail "--quiet printed: $out"
+out=$("$village" --headless --frames 6 --scene "$assets/scenes/sample.json" --data-dir "$data" 2>&1)
+grep -qE "^frames: 6, game time: 0.10 s, wall time: [0-9.]+ s$" <<<"$out" || fail "summary: $out"
+# Global options go after a subcommand too; a game run's options there are refused, saying where they go.
+"$village" validate "$assets/scenes/sample.json" --lang en --quiet >/dev/null || fail "validate FILE --lang en"
+"$village" --lang en validate "$assets/scenes/sample.json" >/dev/null || fail "--lang en validate FILE"
+for misplaced in "validate $assets/scenes/sample.json --headless" "bench --seed 3" "--frames 5 events"; do
+  out=$("$village" $misplaced 2>&1)
+  code=$?
+  [ $code -eq 2 ] && grep -q "is an option of a game run" <<<"$out" || fail "village $misplaced exited $code: $out"
+done
 
 # A headless run loads neither the window's libraries nor the collector's HTTP client (and all they bring along);
 # they are loaded when a window opens or a collector is set.

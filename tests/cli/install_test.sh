@@ -11,11 +11,15 @@ fail() { echo "FAIL: $*"; exit 1; }
 prefix="$scratch/prefix"
 
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || fail "cmake --install: $(cat "$scratch/install.log")"
-for file in bin/village bin/village_collector share/village/scenes/village.json share/village/fonts/VL-Gothic-Regular.ttf \
-  share/applications/village.desktop share/icons/hicolor/128x128/apps/village.png share/doc/village/copyright \
-  share/doc/village/DejaVu-LICENSE.txt share/doc/village/VL-Gothic-LICENSE.txt; do
+# A plain install keeps the bundled fonts (and their licences); the assets never share the saves' folder.
+for file in bin/village bin/village_collector share/games/village/scenes/village.json \
+  share/games/village/fonts/VL-Gothic-Regular.ttf share/games/village/fonts/DejaVuSans-Bold.ttf \
+  share/applications/village.desktop share/icons/hicolor/128x128/apps/village.png \
+  share/icons/hicolor/scalable/apps/village.svg share/metainfo/org.example.village.metainfo.xml \
+  share/doc/village/copyright share/doc/village/DejaVu-LICENSE.txt share/doc/village/VL-Gothic-LICENSE.txt; do
   [ -e "$prefix/$file" ] || fail "the install lacks $file"
 done
+[ ! -e "$prefix/share/village" ] || fail "the install wrote share/village, the default data folder under ~/.local"
 
 # The installed game, run as a player would: from elsewhere, with nothing pointing at the source tree.
 run() { (cd "$scratch" && env -u VILLAGE_ASSETS_DIR -u VILLAGE_ASSETS -u VILLAGE_DATA_DIR "$@" 2>&1); }
@@ -47,15 +51,15 @@ out=$(run "$prefix/bin/village" --headless --frames 1 --data-dir "$scratch/data"
 mv "$module.moved" "$module"
 
 # Without its assets the install is broken: a failed run that names the folders it looked in.
-mv "$prefix/share/village" "$prefix/share/village.moved"
+mv "$prefix/share/games/village" "$prefix/share/games/village.moved"
 out=$(run "$prefix/bin/village" --headless --frames 1 --data-dir "$scratch/data")
 code=$?
 [ $code -eq 1 ] || fail "a missing install exited $code, want 1: $out"
-grep -q "cannot find the game's assets" <<<"$out" && grep -qF "$prefix/share/village" <<<"$out" &&
+grep -q "cannot find the game's assets" <<<"$out" && grep -qF "$prefix/share/games/village" <<<"$out" &&
   grep -qF "$prefix/bin/assets" <<<"$out" || fail "the message does not name the folders tried: $out"
 
 # The override finds assets anywhere, and names itself when it points at nothing.
-out=$(run env VILLAGE_ASSETS_DIR="$prefix/share/village.moved" "$prefix/bin/village" --headless --frames 1 \
+out=$(run env VILLAGE_ASSETS_DIR="$prefix/share/games/village.moved" "$prefix/bin/village" --headless --frames 1 \
   --data-dir "$scratch/data") || fail "VILLAGE_ASSETS_DIR was not followed: $out"
 out=$(run env VILLAGE_ASSETS_DIR="$scratch/nowhere" "$prefix/bin/village" --headless --frames 1 --data-dir "$scratch/data")
 code=$?

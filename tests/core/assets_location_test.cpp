@@ -42,10 +42,10 @@ TEST_F(AssetsLocationTest, FindsTheBuildFolderThenTheInstallLayout) {
   };
   const Case cases[] = {
       {"build folder", {"build/assets"}, {}, "build/assets"},
-      {"install", {"share/village"}, {}, "share/village"},
-      {"build folder first", {"bin/assets", "share/village"}, {}, "bin/assets"},
-      {"an empty assets folder is passed over", {"share/village"}, {"bin/assets"}, "share/village"},
-      {"nothing", {}, {"bin/assets", "share/village/scenes"}, ""},
+      {"install", {"share/games/village"}, {}, "share/games/village"},
+      {"build folder first", {"bin/assets", "share/games/village"}, {}, "bin/assets"},
+      {"an empty assets folder is passed over", {"share/games/village"}, {"bin/assets"}, "share/games/village"},
+      {"nothing", {}, {"bin/assets", "share/games/village/scenes"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,7 +64,7 @@ TEST_F(AssetsLocationTest, NothingFoundNamesEveryFolderTriedAndTheOverride) {
   AssetsLocation::Search search = AssetsLocation::Locate("", "", executable);
   ASSERT_FALSE(search.found());
   EXPECT_EQ(search.tried, (std::vector<std::string>{(root / "prefix/bin/assets").string(),
-                                                    (root / "prefix/share/village").string()}));
+                                                    (root / "prefix/share/games/village").string()}));
   std::string problem = AssetsLocation::Problem(search);
   for (const std::string& folder : search.tried) EXPECT_NE(problem.find(folder), std::string::npos) << problem;
   EXPECT_NE(problem.find("VILLAGE_ASSETS_DIR"), std::string::npos) << problem;
@@ -74,7 +74,7 @@ TEST_F(AssetsLocationTest, NothingFoundNamesEveryFolderTriedAndTheOverride) {
 
 TEST_F(AssetsLocationTest, TheOverrideWinsAndNeedsOnlyBeAFolder) {
   std::string executable = Folder("prefix/bin");
-  Assets("prefix/share/village");
+  Assets("prefix/share/games/village");
   std::string own = Folder("mine");  // no marker: tests and modders point it at partial folders
   EXPECT_EQ(AssetsLocation::Locate(own, "VILLAGE_ASSETS_DIR", executable).folder, own);
 

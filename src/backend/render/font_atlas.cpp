@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "backend/render/font_files.h"
 #include "backend/render/mapped_file.h"
 #include "platform/log/log.h"
-#include "platform/scene/scene_loader.h"
 #include "platform/trace/trace.h"
 
 namespace backend {
@@ -104,8 +104,7 @@ FontAtlas::FontAtlas(const std::string& ttfPath, const std::vector<std::string>&
 FontAtlas::~FontAtlas() = default;
 
 const FontAtlas& FontAtlas::Default() {
-  static const FontAtlas font(engine::Resources::AssetsDir() + "/fonts/DejaVuSans-Bold.ttf",
-                              {engine::Resources::AssetsDir() + "/fonts/VL-Gothic-Regular.ttf"});
+  static const FontAtlas font(FontFiles::Locate("DejaVuSans-Bold.ttf"), {FontFiles::Locate("VL-Gothic-Regular.ttf")});
   return font;
 }
 

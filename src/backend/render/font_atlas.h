@@ -41,7 +41,7 @@ class FontAtlas {
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
-  // The packaged fonts (assets/fonts/DejaVuSans-Bold.ttf, then VL-Gothic-Regular.ttf), loaded once.
+  // The game's fonts (DejaVuSans-Bold.ttf, then VL-Gothic-Regular.ttf; see FontFiles), loaded once.
   static const FontAtlas& Default();
 
   int width() const { return width_; }

@@ -36,7 +36,7 @@ AssetsLocation::Search AssetsLocation::Locate(const std::string& overrideFolder,
   }
   if (executableFolder.empty()) return search;
   // A build folder (its "assets" links to the source tree's), or a copy with the assets beside the executable;
-  // then the install layout, <prefix>/bin/village with <prefix>/share/village.
+  // then the install layout, <prefix>/bin/village with <prefix>/share/games/village.
   for (const fs::path& candidate : {fs::path(executableFolder) / "assets",
                                     fs::path(executableFolder) / village_build::kInstalledAssetsFromExecutable}) {
     search.tried.push_back(Clean(candidate));
