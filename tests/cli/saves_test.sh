@@ -13,7 +13,7 @@ coins_and_price() {  # "<coins> <first chunk price>" as saved in data folder $1
   price=$(tr -d ' \n' <"$1/worldData.txt" | grep -o '"chunkPrices":\[[0-9-]*' | grep -o '[0-9-]*$')
   echo "$coins $price"
 }
-summary_of() { grep -E '^(frames|objects):' <<<"$1"; }
+summary_of() { grep -E '^(frames|objects):' <<<"$1" | sed 's/, wall time: .*//'; }  # the wall time varies
 
 # Payments just before the end of a run are all saved: 9 coins paid, price 10 -> 1.
 walk='{"events": [{"time": 1.0, "joystick": [0, 1]}, {"time": 1.8, "joystick": [0, 0]}]}'
