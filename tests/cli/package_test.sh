@@ -46,6 +46,7 @@ for file in usr/games/village usr/share/games/village/scenes/village.json \
   usr/share/man/man6/village.6.gz; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
+ls "$root"/usr/share/games/village/navcache/navmesh-*.bin >/dev/null 2>&1 || fail "the package has no baked navigation"
 [ -e "$root/usr/share/village" ] && fail "the package has /usr/share/village (the assets belong in share/games)"
 fonts=$(grep -E '\.(ttf|otf)$' <<<"$listing")
 [ -z "$fonts" ] || fail "the package carries font files (Debian's font packages have them): $fonts"
