@@ -6,6 +6,7 @@ DEBUG_INFO ?= full
 CONFIGURE = cmake --preset $(PRESET) -DVILLAGE_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
 
 KILLS ?= 100
+PAYMENT_KILLS ?= 1000
 HOURS ?= 1
 
 .PHONY: bootstrap build run headless test asan balance bench bench-scene village-bench killtest soak package package-test record-bench fuzz format clean
@@ -33,9 +34,17 @@ bench: build
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target benchmarks
 	@for b in build/$(PRESET)/*_bench; do echo "== $$b"; $$b; done
 
-# SIGKILLs a headless game at random moments and checks its saves after each kill.
+# SIGKILLs a headless game at random moments and checks its saves after each kill: KILLS on the scripted
+# walk, then PAYMENT_KILLS while the bot pays every kind of board (four killers side by side), each
+# checking that no resource was created or lost across the stores.
 killtest: build
 	build/$(PRESET)/killtest --village build/$(PRESET)/village --kills $(KILLS)
+	@pids=""; for part in 1 2 3 4; do \
+	  build/$(PRESET)/killtest --village build/$(PRESET)/village --autoplay --seed $$part \
+	    --kills $$(( ($(PAYMENT_KILLS) + 3) / 4 )) --max-delay-ms 3000 > build/$(PRESET)/killtest-payments-$$part.txt & \
+	  pids="$$pids $$!"; \
+	done; failed=0; for pid in $$pids; do wait $$pid || failed=1; done; \
+	tail -q -n 2 build/$(PRESET)/killtest-payments-*.txt; exit $$failed
 
 # The Debian packages village and village-tools (release build with dpkg-buildflags and the static core, in
 # build/package). Their file dates are the last commit's time, so that the same sources give the same bytes.

@@ -8,6 +8,8 @@
 #include "platform/nav/nav_bake_cache.h"
 #include "platform/scene/assets_location.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/save_journal.h"
+#include "platform/storage/save_ledger.h"
 #include "platform/storage/stale_temporaries.h"
 
 namespace app {
@@ -34,7 +36,10 @@ bool RunGuard::Open(std::string& error) {
   if (!OpenRunLog(error)) return false;
   logOpen_ = true;
   engine::StaleTemporaries::Remove(folder);
+  // A save unit a stopped run left half-written is completed before anything loads.
+  engine::SaveJournal::Recover(folder);
   saver_ = std::make_unique<engine::BackgroundFileSaver>();
+  engine::SaveLedger::InstallFromEnvironment(*saver_);
   engine::FileSaver::SetDefault(saver_.get());
   engine::NavBakeCache::SetFolders(folder + "/navcache", PrebakedFolders());
   return true;

@@ -8,6 +8,7 @@
 #include "platform/json/json_text.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/file_saver.h"
+#include "platform/storage/safe_file.h"
 #include "platform/storage/save_recovery.h"
 
 namespace {
@@ -54,7 +55,8 @@ Inventory ReadInventory(const OrderedJson& document, std::string& problem) {
       item->amount = clamped;
     }
     const auto kind = static_cast<std::int32_t>(item->cropType);
-    if (kind < static_cast<std::int32_t>(CropType::Coin) || kind > static_cast<std::int32_t>(CropType::Hamburger)) {
+    if (kind < static_cast<std::int32_t>(CropType::Coin) ||
+        kind > static_cast<std::int32_t>(CropType::Hamburger)) {
       if (problem.empty()) problem = place + " has the unknown cropType " + std::to_string(kind);
       continue;
     }
@@ -95,15 +97,16 @@ bool InventoryFile::Save(const std::string& path, const Inventory& inventory) {
 }
 
 Inventory InventoryFile::Load(const std::string& path) {
-  if (!engine::FileIO::Exists(path)) {
+  engine::SafeFile::Read read = engine::SafeFile::ReadRegular(path, engine::SafeFile::kMaxSaveBytes);
+  if (read.missing) {
     Inventory fresh;
     Save(path, fresh);
     return fresh;
   }
-  std::string readError;
-  std::optional<std::string> text = engine::FileIO::ReadAllText(path, &readError);
+  std::optional<std::string>& text = read.text;
   if (!text) {
-    engine::SaveRecovery::KeepAside(path, "cannot read the inventory (" + readError + "); starting empty");
+    engine::SaveRecovery::KeepAside(path,
+                                    "cannot read the inventory (it " + read.problem + "); starting empty");
     Inventory fresh;
     Save(path, fresh);
     return fresh;

@@ -6,6 +6,7 @@
 #include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/file_saver.h"
 #include "platform/storage/key_value_store.h"
 #include "resources/inventory_manager.h"
 #include "settings/player_settings.h"
@@ -104,6 +105,7 @@ bool UpgradeBoard::TryUseResources() const {
 
 void UpgradeBoard::TryUnlock() {
   if (!open_ || IsMaxed() || TryUseResources()) return;
+  engine::SaveUnit payment;  // the board's price and level land with the coin
   InventoryManager::Instance->UseResources(CropType::Coin);
   currentPrice -= 1;
   engine::KeyValueStore& store = engine::KeyValueStore::Default();

@@ -4,6 +4,7 @@
 
 #include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
+#include "platform/storage/file_saver.h"
 #include "platform/tween/tweens.h"
 #include "resources/data_manager.h"
 #include "resources/inventory_manager.h"
@@ -30,6 +31,7 @@ bool Chunk::TryUseResources() const {
 
 void Chunk::TryUnlock() {
   if (TryUseResources()) return;
+  engine::SaveUnit payment;  // the price and the unit paid land together
   currentPrice -= 1;
   InventoryManager::Instance->UseResources(cropType);
   OnPriceChanged.Invoke();

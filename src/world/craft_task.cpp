@@ -5,6 +5,7 @@
 #include "platform/loop/engine.h"
 #include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
+#include "platform/storage/file_saver.h"
 #include "platform/tween/tweens.h"
 #include "resources/inventory_manager.h"
 #include "world/world_manager.h"
@@ -39,6 +40,7 @@ bool CraftTask::TryUseResources() const {
 
 void CraftTask::TryUnlock() {
   if (TryUseResources() || TryStepUp() || isUnlock) return;
+  engine::SaveUnit payment;  // the step's price, its resource and a completed step land together
   currentPrice -= 1;
   InventoryManager::Instance->UseResources(cropType);
   if (WorldManager::Instance) WorldManager::Instance->Save();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/scene/registry.h"
+#include "platform/storage/file_saver.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/tween/tweens.h"
 #include "resources/inventory_manager.h"
@@ -38,6 +39,7 @@ bool PurchaseAnimal::TryUseResources() const {
 
 void PurchaseAnimal::TryUnlock() {
   if (unlocked || TryUseResources()) return;
+  engine::SaveUnit payment;  // the pen's price and its coin land together
   currentPrice -= 1;
   InventoryManager::Instance->UseResources(CropType::Coin);
   engine::KeyValueStore::Default().SetInt(SaveKey(), currentPrice);

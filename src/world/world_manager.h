@@ -25,8 +25,8 @@ class WorldManager : public engine::Component {
   static engine::Ref<WorldManager> Instance;
 
   // Authored
-  engine::Ref<engine::Transform> world;  // children: the land chunks
-  engine::Ref<engine::Transform> stage;  // children: the areas
+  engine::Ref<engine::Transform> world;               // children: the land chunks
+  engine::Ref<engine::Transform> stage;               // children: the areas
   static constexpr std::int32_t kMaxGridSize = 1000;  // a million cells
   std::int32_t gridSize = 20;
   float gridScale = 5.0f;
@@ -99,7 +99,8 @@ class WorldManager : public engine::Component {
   void ReleaseMemory();
   void UpdateCoinContainers();
   void ChunkUnlockedCallback() { SaveWorld(); }
-  void ChunkPriceChangedCallback() { shouldSave = true; }
+  // A payment's price is saved with its coin, in the payment's save unit.
+  void ChunkPriceChangedCallback() { SaveWorld(); }
   void StageUnlockedCallback();
 
   // The scene's promises: every child of `stage` carries an Area, every child of `world` a Chunk, and

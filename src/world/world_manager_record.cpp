@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/file_io.h"
+#include "platform/storage/safe_file.h"
 #include "platform/storage/save_recovery.h"
 #include "world/area.h"
 #include "world/chunk.h"
@@ -33,7 +34,8 @@ void ClampField(const std::string& field, std::int32_t& value, std::int32_t low,
     problems.push_back(field + " " + std::to_string(value) + " is below " + std::to_string(low));
     value = low;
   } else if (value > high) {
-    problems.push_back(field + " " + std::to_string(value) + " is above " + highName + " " + std::to_string(high));
+    problems.push_back(field + " " + std::to_string(value) + " is above " + highName + " " +
+                       std::to_string(high));
     value = high;
   }
 }
@@ -49,19 +51,18 @@ void SetOrAppend(std::vector<T>& list, size_t index, const T& value) {
 }  // namespace
 
 void WorldManager::LoadWorld() {
-  if (!engine::FileIO::Exists(dataPath)) {
+  engine::SafeFile::Read read = engine::SafeFile::ReadRegular(dataPath, engine::SafeFile::kMaxSaveBytes);
+  if (read.missing) {
     CreateWorld();
     return;
   }
-  std::string readError;
-  std::optional<std::string> text = engine::FileIO::ReadAllText(dataPath, &readError);
-  if (!text) {
+  if (!read.text) {
     engine::SaveRecovery::KeepAside(
-        dataPath, "cannot read the world record (" + readError + "); starting from the scene");
+        dataPath, "cannot read the world record (it " + read.problem + "); starting from the scene");
     CreateWorld();
     return;
   }
-  if (!ReadWorld(*text)) CreateWorld();
+  if (!ReadWorld(*read.text)) CreateWorld();
 }
 
 void WorldManager::CreateWorld() {
@@ -136,9 +137,10 @@ bool WorldManager::ReadWorld(const std::string& text) {
 void WorldManager::ClampLoadedValues(std::vector<std::string>& problems) {
   std::vector<Chunk*> chunks = Chunks();
   for (size_t i = 0; i < worldData.chunkPrices.size(); ++i) {
-    std::int32_t high = i < chunks.size() && chunks[i] ? std::max(0, chunks[i]->GetInitialPrice()) : kMaxStoredCount;
-    ClampField("chunkPrices[" + std::to_string(i) + "]", worldData.chunkPrices[i], 0, high, "the chunk's price",
-               problems);
+    std::int32_t high =
+        i < chunks.size() && chunks[i] ? std::max(0, chunks[i]->GetInitialPrice()) : kMaxStoredCount;
+    ClampField("chunkPrices[" + std::to_string(i) + "]", worldData.chunkPrices[i], 0, high,
+               "the chunk's price", problems);
   }
   for (size_t h = 0; h < worldData.houseHp.size(); ++h) {
     House* target = HouseAt(h);
@@ -146,7 +148,8 @@ void WorldManager::ClampLoadedValues(std::vector<std::string>& problems) {
     ClampField("houseHp[" + std::to_string(h) + "]", worldData.houseHp[h], 0, high, "the house's hit points",
                problems);
   }
-  std::int32_t topLevel = expTableSo && expTableSo->RowCount() > 0 ? expTableSo->RowCount() + 1 : kMaxStoredCount;
+  std::int32_t topLevel =
+      expTableSo && expTableSo->RowCount() > 0 ? expTableSo->RowCount() + 1 : kMaxStoredCount;
   ClampField("level", worldData.level, 1, topLevel, "the last level", problems);
   ClampField("exp", worldData.exp, 0, kMaxStoredCount, "the limit", problems);
 }
@@ -154,9 +157,11 @@ void WorldManager::ClampLoadedValues(std::vector<std::string>& problems) {
 void WorldManager::ClampCraftPrice(size_t k, CraftTask::CraftData& entry, const CraftTask& task,
                                    std::vector<std::string>& problems) {
   const int step = entry.CurrentStep();
-  std::int32_t high = step < task.StepCount() ? std::max(0, task.steps[static_cast<size_t>(step)].InitialResource()) : 0;
+  std::int32_t high =
+      step < task.StepCount() ? std::max(0, task.steps[static_cast<size_t>(step)].InitialResource()) : 0;
   std::int32_t price = entry.InitialResource();
-  ClampField("craftTask[" + std::to_string(k) + "].initialResource", price, 0, high, "the step's price", problems);
+  ClampField("craftTask[" + std::to_string(k) + "].initialResource", price, 0, high, "the step's price",
+             problems);
   entry = CraftTask::CraftData(price, step);
 }
 

@@ -91,12 +91,13 @@ TEST_F(OutboxTest, UnreadableFileIsKeptAsideAndANewOutboxStarts) {
   Outbox outbox(path_);
   ASSERT_TRUE(outbox.ok());
   EXPECT_TRUE(outbox.Add("event", "{}"));
-  std::vector<std::string> errors = log.Texts(LogLevel::Error);
-  ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.back().find(path_), std::string::npos);
+  std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings.back().find(path_ + ": not a usable attribution outbox"), std::string::npos)
+      << warnings.back();
   int kept = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
-    kept += entry.path().filename().string().find("outbox.sqlite.unreadable-") == 0;
+    kept += entry.path().filename().string().find("outbox.sqlite.bad-") == 0;
   EXPECT_EQ(kept, 1);
 }
 

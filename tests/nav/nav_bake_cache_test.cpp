@@ -2,6 +2,7 @@
 // baking, changed geometry is baked anew, and broken or foreign files are ignored with a warning.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                   moved.AddTriangle({-5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, 0);
                   input = moved;
                 }},
-        KeyCase{"another area", [](NavBuildInput& input, NavBuildSettings&) {
+        KeyCase{"another area",
+                [](NavBuildInput& input, NavBuildSettings&) {
                   NavBuildInput other;
                   other.AddTriangle({-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, 3);
                   other.AddTriangle({-5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, 0);
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](NavBuildInput& input, NavBuildSettings&) {
                   input.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, NavBuildInput::kObstacle);
                 }},
-        KeyCase{"a solid box", [](NavBuildInput& input, NavBuildSettings&) { input.AddSolidBox(glm::mat4(1)); }},
+        KeyCase{"a solid box",
+                [](NavBuildInput& input, NavBuildSettings&) { input.AddSolidBox(glm::mat4(1)); }},
         KeyCase{"a carved volume",
                 [](NavBuildInput& input, NavBuildSettings&) {
                   input.AddCarvedVolume({{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, 0.4f);
@@ -80,7 +83,9 @@ class KeptBakeTest : public ::testing::Test {
   void SetUp() override { NavBakeCache::SetFolders(folder.File("navcache")); }
   void TearDown() override { NavBakeCache::SetFolders(""); }
   std::string KeptFile() const { return folder.File("navcache/" + NavBakeCache::FileName(Key())); }
-  std::uint64_t Key() const { return NavBakeCache::KeyOf(scene.surface->CollectSources(), scene.surface->settings()); }
+  std::uint64_t Key() const {
+    return NavBakeCache::KeyOf(scene.surface->CollectSources(), scene.surface->settings());
+  }
   static bool Walkable(const Vector3& point) {
     NavMeshHit hit;
     return NavMesh::SamplePosition(point, 0.3f, NavMesh::AllAreas, hit);
@@ -155,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "not a kept navigation bake"},
         BrokenCase{"text", [](const std::string&, std::uint64_t) { return std::string("hello, world\n"); },
                    "not a kept navigation bake"},
-        BrokenCase{"cut short", [](const std::string& kept, std::uint64_t) { return kept.substr(0, kept.size() / 2); },
+        BrokenCase{"cut short",
+                   [](const std::string& kept, std::uint64_t) { return kept.substr(0, kept.size() / 2); },
                    "cut short"},
         BrokenCase{"a flipped byte",
                    [](const std::string& kept, std::uint64_t) {
@@ -163,7 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                      bad[bad.size() - 10] ^= 0x20;
                      return bad;
                    },
-                   "checksum mismatch"},
+                   "its content does not match its checksum"},
+        BrokenCase{"another geometry's mesh relabelled with this key",
+                   [](const std::string& kept, std::uint64_t key) {
+                     std::string relabelled = NavBakeCache::Encode(key + 1, kept.substr(48));
+                     std::memcpy(relabelled.data() + 16, &key, sizeof key);
+                     return relabelled;
+                   },
+                   "its content does not match its checksum"},
         BrokenCase{"another key's file",
                    [](const std::string& kept, std::uint64_t key) {
                      return NavBakeCache::Encode(key + 1, kept.substr(kept.size() / 2));
@@ -183,8 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KeptBakeTest, KeepsOnlyTheNewestFiles) {
   scene.AddGround("Ground", 20, 20);
-  const std::string tile = NavMeshBuilder::BakeTile(scene.surface->CollectSources(), scene.surface->settings());
-  for (std::uint64_t key = 1; key <= NavBakeCache::kMaxFiles + 5; ++key) ASSERT_TRUE(NavBakeCache::Store(key, tile));
+  const std::string tile =
+      NavMeshBuilder::BakeTile(scene.surface->CollectSources(), scene.surface->settings());
+  for (std::uint64_t key = 1; key <= NavBakeCache::kMaxFiles + 5; ++key)
+    ASSERT_TRUE(NavBakeCache::Store(key, tile));
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.File("navcache"))) {
     (void)entry;
@@ -200,7 +215,8 @@ TEST(NavBakeCacheOff, WithoutAFolderNothingIsKeptAndEveryBakeBakes) {
   scene.AddGround("Ground", 20, 20);
   ASSERT_TRUE(scene.Bake());
   EXPECT_FALSE(NavBakeCache::enabled());
-  EXPECT_FALSE(NavBakeCache::Load(NavBakeCache::KeyOf(scene.surface->CollectSources(), scene.surface->settings())));
+  EXPECT_FALSE(
+      NavBakeCache::Load(NavBakeCache::KeyOf(scene.surface->CollectSources(), scene.surface->settings())));
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 

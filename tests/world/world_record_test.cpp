@@ -126,15 +126,13 @@ TEST_F(WorldRecordTest, ALongChunkListIsKeptAtLoadAndRebuiltAtTheFirstSave) {
   EXPECT_EQ(saved["exp"], 12);
 }
 
-TEST_F(WorldRecordTest, APriceChangeIsWrittenByTheNextOnceASecondSave) {
+// The price lands with the coin paid for it, not a second later.
+TEST_F(WorldRecordTest, APaymentSavesItsPriceWithItsCoinAtOnce) {
   SmallWorld run;
   run.world.inventory->CropHarvestLargeCallback(CropType::Coin, 5);
   run.world.engine().RunSeconds(1.5);  // past the first periodic save
   auto* chunk = run.world.world->transform().GetChild(0)->gameObject().GetComponent<Chunk>();
   chunk->TryUnlock();
-  EXPECT_EQ(Saved()["chunkPrices"][0], 10);
-  EXPECT_TRUE(run.world.manager->GetShouldSave());
-  run.world.engine().RunSeconds(1.0);
   EXPECT_EQ(Saved()["chunkPrices"][0], 9);
   EXPECT_FALSE(run.world.manager->GetShouldSave());
 }

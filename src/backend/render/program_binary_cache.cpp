@@ -6,6 +6,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/file_io.h"
+#include "platform/storage/safe_file.h"
 #include "platform/trace/trace.h"
 
 namespace backend {
@@ -60,7 +61,8 @@ class Reader {
 
 }  // namespace
 
-std::string ProgramBinaryCache::Encode(const std::string& driver, const std::map<std::string, Entry>& entries) {
+std::string ProgramBinaryCache::Encode(const std::string& driver,
+                                       const std::map<std::string, Entry>& entries) {
   std::string out(kMagic, sizeof kMagic);
   PutBytes(out, driver.data(), driver.size());
   PutU32(out, uint32_t(entries.size()));
@@ -118,11 +120,12 @@ ProgramBinaryCache::ProgramBinaryCache(std::string path) : path_(std::move(path)
   if (formats <= 0 || path_.empty()) return;
   usable_ = true;
   driver_ = CurrentDriver();
-  if (!engine::FileIO::Exists(path_)) return;
-  std::string error;
-  std::optional<std::string> bytes = engine::FileIO::ReadAllText(path_, &error);
+  // Only a regular file of a sane size is read: a link, pipe, folder or device is refused unread.
+  engine::SafeFile::Read read = engine::SafeFile::ReadRegular(path_, kMaxFileBytes);
+  if (read.missing) return;
+  std::optional<std::string>& bytes = read.text;
   if (!bytes)
-    Reject(error);
+    Reject("it " + read.problem);
   else if (!Decode(*bytes, driver_, entries_))
     Reject("damaged, or made by another GL driver");
 }
@@ -172,6 +175,7 @@ void ProgramBinaryCache::Save() {
   dirty_ = false;
   engine::TraceSpan span("program cache write", "render");
   std::string error;
+  engine::SafeFile::MakeRoomFor(path_);
   if (!engine::FileIO::TryWriteAllText(path_, Encode(driver_, entries_), &error))
     engine::Log::Warning(error + " (the GL program cache; the next start compiles again)");
 }

@@ -3,8 +3,9 @@
 // binaries instead of compiling the GLSL again (the compiler's start alone costs the software driver
 // several megabytes and milliseconds). Each program is found by its name and a hash of its sources;
 // the whole file belongs to one driver (its version and renderer strings). A file that cannot be read,
-// is damaged, belongs to another driver, or holds a binary the driver refuses is left unused with one
-// warning naming it, and is written anew.
+// is not a regular file (a link, pipe, folder or device), is larger than kMaxFileBytes, is damaged,
+// belongs to another driver, or holds a binary the driver refuses is left unused with one warning naming
+// it, and is written anew.
 //
 // Needs a current GL context. Without program binary formats (the driver offers none) it does nothing.
 #include <epoxy/gl.h>
@@ -18,6 +19,8 @@ namespace backend {
 
 class ProgramBinaryCache {
  public:
+  // The game's few programs take a few megabytes at most; a larger file is not read.
+  static constexpr size_t kMaxFileBytes = 32u << 20;
   // Reads `path` (missing is fine: the first run).
   explicit ProgramBinaryCache(std::string path);
 
@@ -39,7 +42,8 @@ class ProgramBinaryCache {
   };
   static std::string Encode(const std::string& driver, const std::map<std::string, Entry>& entries);
   // False when the bytes are not a whole file of this kind for `driver`.
-  static bool Decode(const std::string& bytes, const std::string& driver, std::map<std::string, Entry>& entries);
+  static bool Decode(const std::string& bytes, const std::string& driver,
+                     std::map<std::string, Entry>& entries);
 
   // Version and renderer of the current context.
   static std::string CurrentDriver();

@@ -5,7 +5,7 @@
 
 #include "platform/attribution/unique_id.h"
 #include "platform/log/log.h"
-#include "platform/storage/file_io.h"
+#include "platform/storage/sqlite_file.h"
 
 namespace engine::attribution {
 namespace {
@@ -45,56 +45,33 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+bool ExpectOutboxTables(sqlite3* db, std::string& problem) {
+  if (engine::SqliteFile::HasColumns(db, "items", {"seq", "id", "created_at_ms", "kind", "payload"}) &&
+      engine::SqliteFile::HasColumns(db, "state", {"key", "value"}))
+    return true;
+  problem = "its tables items and state lack columns";
+  return false;
+}
+
 }  // namespace
 
 Outbox::Outbox(std::string path) : path_(std::move(path)) {
-  if (Open() && CreateSchema()) return;
-  int code = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
-  Close();
-  if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT) {
-    Log::Error("attribution outbox " + path_ + " cannot be opened; tracked items will not be kept");
-    return;
-  }
-  std::string aside = path_ + ".unreadable-" + std::to_string(NowMs());
-  FileIO::MoveAside(path_, aside);
-  // A log left beside the unreadable file must not be replayed into the new one.
-  for (const char* suffix : {"-wal", "-shm"}) {
-    if (FileIO::Exists(path_ + suffix)) FileIO::MoveAside(path_ + suffix, aside + suffix);
-  }
-  Log::Error("attribution outbox " + path_ + " is not a readable database; kept it as " + aside +
-             " and started a new outbox");
-  if (!Open() || !CreateSchema()) {
-    Close();
-    Log::Error("attribution outbox " + path_ + " cannot be created; tracked items will not be kept");
-  }
+  if (Open()) return;
+  Log::Error("attribution outbox " + path_ + " cannot be opened; tracked items will not be kept");
 }
 
 Outbox::~Outbox() {
   Close();
 }
 
+// A store that fails its checks is kept aside as "<file>.bad-<UTC time>" (with a warning) and a new
+// outbox starts (SqliteFile).
 bool Outbox::Open() {
-  if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
-    LogFailure("open");
-    return false;
-  }
+  std::string error;
+  db_ = SqliteFile::OpenChecked(path_, "attribution outbox", kSchema, ExpectOutboxTables, error);
+  if (!db_) return false;
   sqlite3_busy_timeout(db_, 5000);
   return true;
-}
-
-// Closing leaves the write-ahead log as it is instead of copying it into the database and syncing both at
-// every stop; the next start goes on with it.
-void Outbox::KeepLogAtClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
-
-bool Outbox::CreateSchema() {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) == SQLITE_OK) {
-    KeepLogAtClose();
-    return true;
-  }
-  Log::Error("attribution outbox " + path_ + ": " + (message ? message : "cannot create tables"));
-  sqlite3_free(message);
-  return false;
 }
 
 void Outbox::Close() {
@@ -102,7 +79,7 @@ void Outbox::Close() {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
-  if (db_) sqlite3_close(db_);
+  SqliteFile::CloseClean(db_);  // the main file alone then holds every item
   db_ = nullptr;
 }
 
@@ -123,15 +100,10 @@ sqlite3_stmt* Outbox::Prepare(sqlite3_stmt*& cached, const char* sql) {
 
 bool Outbox::Reopen() {
   if (db_) return true;
-  // Quietly: the caller tries again later (a full disk at start leaves no database to open).
-  if (sqlite3_open(path_.c_str(), &db_) == SQLITE_OK && sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db_, 5000);
-    KeepLogAtClose();
-    Log::Info("attribution outbox " + path_ + " opened");
-    return true;
-  }
-  Close();
-  return false;
+  // The caller tries again later (a full disk at start leaves no database to open).
+  if (!Open()) return false;
+  Log::Info("attribution outbox " + path_ + " opened");
+  return true;
 }
 
 std::optional<OutboxItem> Outbox::Add(const std::string& kind, const std::string& payload) {

@@ -23,8 +23,10 @@ struct OutboxItem {
 
 class Outbox {
  public:
-  // Opens (creating when needed) the outbox at `path`. A file that is not a readable database is
-  // moved aside (error log naming both files) and a fresh outbox is started.
+  // Opens (creating when needed) the outbox at `path`, checked (SqliteFile): a file that is not a usable
+  // outbox (damaged, a foreign write-ahead log, other tables, not a regular file) is kept aside as
+  // "<file>.bad-<UTC time>" (a warning naming both files) and a fresh outbox is started. Closing
+  // copies the write-ahead log into the main file.
   explicit Outbox(std::string path);
   ~Outbox();
   Outbox(const Outbox&) = delete;
@@ -58,8 +60,6 @@ class Outbox {
  private:
   bool Open();
   bool Reopen();
-  void KeepLogAtClose();
-  bool CreateSchema();
   void Close();
   sqlite3_stmt* Prepare(sqlite3_stmt*& cached, const char* sql);
   void LogFailure(const std::string& what);

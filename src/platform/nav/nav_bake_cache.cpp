@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/log/log.h"
 #include "platform/nav/nav_mesh_builder.h"
+#include "platform/storage/safe_file.h"
 #include "platform/storage/stale_temporaries.h"
 
 namespace engine {
@@ -22,8 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kMagic[8] = {'V', 'N', 'A', 'V', 'B', 'A', 'K', 'E'};
-constexpr std::uint32_t kFileFormat = 1;
-// magic, format, reserved, key, tile size, tile checksum
+// Format 2: the checksum covers the key with the tile, so that a tile relabelled with another key fails it.
+constexpr std::uint32_t kFileFormat = 2;
+// magic, format, reserved, key, tile size, checksum of key and tile
 constexpr size_t kHeaderSize = 8 + 4 + 4 + 8 + 8 + 8;
 
 struct Folders {
@@ -52,9 +53,10 @@ class Hash {
   std::uint64_t value_ = 0xcbf29ce484222325ULL;
 };
 
-std::uint64_t Checksum(std::string_view bytes) {
+std::uint64_t Checksum(std::uint64_t key, std::string_view tile) {
   Hash hash;
-  hash.Add(bytes.data(), bytes.size());
+  hash.AddValue(key);
+  hash.Add(tile.data(), tile.size());
   return hash.value();
 }
 
@@ -67,14 +69,6 @@ T Get(std::string_view in, size_t at) {
   T value;
   std::memcpy(&value, in.data() + at, sizeof value);
   return value;
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return content;
 }
 
 // Keeps the newest kMaxFiles bakes of the folder.
@@ -106,7 +100,8 @@ std::uint64_t NavBakeCache::KeyOf(const NavBuildInput& input, const NavBuildSett
     hash.AddValue(t.area);
   }
   hash.AddValue(input.solids().size());
-  for (const NavBuildInput::SolidBox& box : input.solids()) hash.Add(&box.unitCubeToWorld[0][0], 16 * sizeof(float));
+  for (const NavBuildInput::SolidBox& box : input.solids())
+    hash.Add(&box.unitCubeToWorld[0][0], 16 * sizeof(float));
   hash.AddValue(input.carved().size());
   for (const NavBuildInput::CarvedVolume& volume : input.carved()) {
     hash.AddValue(volume.outline.size());
@@ -151,12 +146,13 @@ std::string NavBakeCache::Encode(std::uint64_t key, std::string_view tile) {
   Put(out, std::uint32_t{0});
   Put(out, key);
   Put(out, static_cast<std::uint64_t>(tile.size()));
-  Put(out, Checksum(tile));
+  Put(out, Checksum(key, tile));
   out.append(tile);
   return out;
 }
 
-std::optional<std::string> NavBakeCache::Decode(std::uint64_t key, std::string_view file, std::string& problem) {
+std::optional<std::string> NavBakeCache::Decode(std::uint64_t key, std::string_view file,
+                                                std::string& problem) {
   if (file.size() < kHeaderSize || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0) {
     problem = "not a kept navigation bake";
     return std::nullopt;
@@ -176,8 +172,8 @@ std::optional<std::string> NavBakeCache::Decode(std::uint64_t key, std::string_v
     return std::nullopt;
   }
   std::string_view tile = file.substr(kHeaderSize);
-  if (Checksum(tile) != Get<std::uint64_t>(file, 32)) {
-    problem = "checksum mismatch";
+  if (Checksum(key, tile) != Get<std::uint64_t>(file, 32)) {
+    problem = "its content does not match its checksum (damaged, or a mesh relabelled with another key)";
     return std::nullopt;
   }
   return std::string(tile);
@@ -191,12 +187,13 @@ std::optional<NavBakeCache::Kept> NavBakeCache::Load(std::uint64_t key) {
     if (!folder.empty()) places.push_back(folder);
   for (const std::string& folder : places) {
     const fs::path path = fs::path(folder) / FileName(key);
-    std::error_code error;
-    if (!fs::exists(path, error)) continue;
-    std::optional<std::string> content = ReadFile(path);
-    std::string problem = "cannot be read";
-    if (content)
-      if (std::optional<std::string> tile = Decode(key, *content, problem)) return Kept{std::move(*tile), path.string()};
+    // Only a regular file of a bake's size is read: a link, pipe, folder or device is refused unread.
+    SafeFile::Read read = SafeFile::ReadRegular(path.string(), kMaxFileBytes);
+    if (read.missing) continue;
+    std::string problem = "it " + read.problem;
+    if (read.text)
+      if (std::optional<std::string> tile = Decode(key, *read.text, problem))
+        return Kept{std::move(*tile), path.string()};
     Log::Warning("navigation: ignoring the kept bake " + path.string() + ": " + problem + "; baking instead");
   }
   return std::nullopt;
@@ -207,7 +204,10 @@ bool NavBakeCache::Store(std::uint64_t key, std::string_view tile) {
   if (folder.empty()) return false;
   const fs::path path = fs::path(folder) / FileName(key);
   const fs::path temporary = path.string() + ".tmp-" + std::to_string(getpid());
+  SafeFile::MakeRoomFor(path.string());
   {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);  // never write through a link planted under the temporary's name
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     const std::string content = Encode(key, tile);
     file.write(content.data(), static_cast<std::streamsize>(content.size()));

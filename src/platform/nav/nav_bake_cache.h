@@ -5,9 +5,12 @@
 // geometry it was not baked from. Bakes are written to the writable folder (the data folder's);
 // read-only folders (one made by the build for the village's first start) are read after it.
 //
-// A file that cannot be read, is cut short, belongs to another key or fails its checksum is ignored
-// with a warning naming it, and the mesh is baked again. Files are written without waiting for the
-// disk (a torn one fails its checksum); the oldest go once there are more than kMaxFiles.
+// A file that is not a regular file (a link, pipe, folder or device), is larger than kMaxFileBytes,
+// cannot be read, is cut short, belongs to another key or fails its checksum (which covers the key with
+// the content, so a mesh relabelled with another key fails it) is ignored with a warning naming it, and
+// the mesh is baked again; a prebaked file beside the executable is judged the same way. Files are written
+// without waiting for the disk (a torn one fails its checksum); the oldest go once there are more than
+// kMaxFiles.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +24,8 @@ namespace engine {
 class NavBakeCache {
  public:
   static constexpr int kMaxFiles = 24;
+  // A bake of the village is a few kilobytes (ten villages a few hundred); larger files are not read.
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
   // The key of a bake: equal inputs, equal keys.
   static std::uint64_t KeyOf(const NavBuildInput& input, const NavBuildSettings& settings);

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/log/log.h"
-#include "platform/storage/file_io.h"
+#include "platform/storage/save_journal.h"
 
 namespace engine {
 
@@ -20,112 +20,102 @@ BackgroundFileSaver::~BackgroundFileSaver() {
   thread_.join();
 }
 
-// Whether the file is still where it landed with that text's size (not moved aside, removed or cut since).
-bool BackgroundFileSaver::StillHolds(const std::string& path, const std::string& text) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  return !error && size == text.size();
-}
-
-bool BackgroundFileSaver::Submit(const std::string& path, std::string text) {
+bool BackgroundFileSaver::Commit(SaveBatch batch, std::uint64_t unit) {
   bool failing = false;
   {
     std::lock_guard lock(mutex_);
-    File& file = files_[path];
-    if (!file.writing && file.landed && *file.landed == text && StillHolds(path, *file.landed)) {
-      // The file holds this text: whatever newer text waited or failed is superseded by it.
-      file.pending.reset();
-      file.failure.clear();
-      return true;
-    }
-    file.pending = std::move(text);
-    failing = !file.failure.empty();
+    for (const std::string& target : batch.Targets()) failing = failing || failures_.count(target) > 0;
+    pending_.Merge(batch);
+    pendingUnit_ = unit;
   }
   wake_.notify_all();
   return !failing;
 }
 
-std::map<std::string, BackgroundFileSaver::File>::iterator BackgroundFileSaver::NextDue(
-    Clock::time_point now, std::optional<Clock::time_point>& wakeAt) {
-  for (auto it = files_.begin(); it != files_.end(); ++it) {
-    File& file = it->second;
-    if (!file.pending || file.writing) continue;
-    // A flush tries every file once more, whatever its retry time.
-    bool due = file.failure.empty() || file.triedInFlush < flushTicket_ || now >= file.failedAt + retryInterval_;
-    if (due) return it;
-    Clock::time_point retry = file.failedAt + retryInterval_;
-    if (!wakeAt || retry < *wakeAt) wakeAt = retry;
+bool BackgroundFileSaver::Failing(const std::string& target) const {
+  std::lock_guard lock(mutex_);
+  return failures_.count(target) > 0;
+}
+
+bool BackgroundFileSaver::Due(Clock::time_point now) const {
+  if (pending_.empty() || writing_) return false;
+  // A flush tries once more, whatever the retry time.
+  return failures_.empty() || triedInFlush_ < flushTicket_ || now >= failedAt_ + retryInterval_;
+}
+
+void BackgroundFileSaver::DropUnchanged(SaveBatch& batch) const {
+  for (auto it = batch.files.begin(); it != batch.files.end();) {
+    auto landed = landed_.find(it->first);
+    std::error_code error;
+    // Still where it landed with that text's size (not moved aside, removed or cut since).
+    const bool holds = landed != landed_.end() && landed->second == it->second &&
+                       std::filesystem::file_size(it->first, error) == it->second.size() && !error;
+    it = holds ? batch.files.erase(it) : std::next(it);
   }
-  return files_.end();
 }
 
 void BackgroundFileSaver::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
-    std::optional<Clock::time_point> wakeAt;
-    auto next = NextDue(Clock::now(), wakeAt);
-    if (next == files_.end()) {
-      if (stopping_) return;
-      if (wakeAt)
-        wake_.wait_until(lock, *wakeAt);
+    if (!Due(Clock::now())) {
+      if (stopping_ && !writing_ && (pending_.empty() || triedInFlush_ >= flushTicket_)) return;
+      if (!failures_.empty() && !pending_.empty())
+        wake_.wait_until(lock, failedAt_ + retryInterval_);
       else
         wake_.wait(lock);
       continue;
     }
-    const std::string path = next->first;
-    File& file = next->second;
-    std::string text = std::move(*file.pending);
-    file.pending.reset();
-    file.writing = true;
-    file.triedInFlush = flushTicket_;
+    SaveBatch batch = std::move(pending_);
+    pending_ = SaveBatch();
+    const std::uint64_t unit = pendingUnit_;
+    writing_ = true;
+    triedInFlush_ = flushTicket_;
     lock.unlock();
-    std::string reason;
-    bool ok = FileIO::TryWriteAllText(path, text, &reason);
+    DropUnchanged(batch);
+    std::map<std::string, std::string> failures;
+    const bool wrote = !batch.empty();
+    const bool ok = !wrote || SaveJournal::Land(batch, failures);
+    if (ok) {
+      for (const auto& [path, text] : batch.files) landed_[path] = text;
+      Landed(unit);
+    }
     lock.lock();
-    Finish(path, file, std::move(text), ok, reason);  // map nodes stay put while unlocked
+    Finish(std::move(batch), unit, ok, wrote, std::move(failures));
     settled_.notify_all();
   }
 }
 
-void BackgroundFileSaver::Finish(const std::string& path, File& file, std::string text, bool ok,
-                                 const std::string& reason) {
-  file.writing = false;
+void BackgroundFileSaver::Finish(SaveBatch batch, std::uint64_t unit, bool ok, bool wrote,
+                                 std::map<std::string, std::string> failures) {
+  writing_ = false;
+  for (const auto& [target, reason] : failures)
+    if (!failures_.count(target)) Log::Error(reason + "; trying again");  // once per failing streak
+  for (const auto& [target, reason] : failures_)
+    if (!failures.count(target)) Log::Info("saved " + target + " again");
+  failures_ = std::move(failures);
   if (ok) {
-    ++writes_;
-    file.landed = std::move(text);
-    if (!file.failure.empty()) Log::Info("saved " + path + " again");
-    file.failure.clear();
+    if (wrote) ++writes_;
     return;
   }
-  if (file.failure.empty()) Log::Error(reason + "; trying again");  // once per failing streak
-  file.failure = reason;
-  file.failedAt = Clock::now();
-  if (!file.pending) file.pending = std::move(text);  // nothing newer came: keep this one
-}
-
-bool BackgroundFileSaver::Settled(std::uint64_t ticket) const {
-  for (const auto& [path, file] : files_) {
-    if (file.writing) return false;
-    if (file.pending && file.triedInFlush < ticket) return false;
-  }
-  return true;
+  failedAt_ = Clock::now();
+  // Newer units came meanwhile: they go on top of the failed one, which waits with them.
+  batch.Merge(pending_);
+  pending_ = std::move(batch);
+  pendingUnit_ = std::max(pendingUnit_, unit);
 }
 
 bool BackgroundFileSaver::Flush() {
   std::unique_lock lock(mutex_);
   const std::uint64_t ticket = ++flushTicket_;
   wake_.notify_all();
-  settled_.wait(lock, [&] { return Settled(ticket); });
-  for (const auto& [path, file] : files_)
-    if (file.pending) return false;
-  return true;
+  settled_.wait(lock, [&] { return !writing_ && (pending_.empty() || triedInFlush_ >= ticket); });
+  return pending_.empty();
 }
 
 std::vector<SaveFailure> BackgroundFileSaver::Failures() const {
   std::lock_guard lock(mutex_);
   std::vector<SaveFailure> failures;
-  for (const auto& [path, file] : files_)
-    if (!file.failure.empty() && (file.pending || file.writing)) failures.push_back({path, file.failure});
+  for (const auto& [target, reason] : failures_) failures.push_back({target, reason});
   return failures;
 }
 

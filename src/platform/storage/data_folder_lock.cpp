@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/storage/safe_file.h"
+#include "platform/storage/save_recovery.h"
 
 namespace engine {
 namespace {
@@ -16,19 +20,30 @@ std::string HolderOf(int fd) {
   std::string pid = read > 0 ? std::string(text, static_cast<size_t>(read)) : "";
   while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
   return pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos ? "another process"
-                                                                                  : "process " + pid;
+                                                                                 : "process " + pid;
 }
 
 }  // namespace
 
-DataFolderLock::~DataFolderLock() { Release(); }
+DataFolderLock::~DataFolderLock() {
+  Release();
+}
 
 bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
   Release();
   const std::string path = folder + "/" + kFileName;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  std::string problem;
+  int fd = SafeFile::OpenRegular(path, O_RDWR | O_CREAT, problem);
+  struct stat info {};
+  if (fd < 0 && ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    // A link, pipe or folder in the lock's place is never followed or written through: it goes aside.
+    if (!SaveRecovery::KeepAside(path,
+                                 "is " + SafeFile::KindOf(info.st_mode) + " where the lock file belongs")
+             .empty())
+      fd = SafeFile::OpenRegular(path, O_RDWR | O_CREAT | O_EXCL, problem);
+  }
   if (fd < 0) {
-    error = "cannot write to the data folder " + folder + ": " + std::strerror(errno);
+    error = "cannot write to the data folder " + folder + ": " + problem;
     return false;
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -42,7 +57,8 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
     return false;
   }
   const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+  if (::ftruncate(fd, 0) != 0 ||
+      ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
     error = "cannot write to the data folder " + folder + ": " + std::strerror(errno);
     ::close(fd);
     return false;

@@ -56,14 +56,20 @@ bool FileIO::Exists(const std::string& path) {
 }
 
 std::optional<std::string> FileIO::ReadAllText(const std::string& path, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking: a named pipe in a file's place is refused, never waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (error) *error = std::strerror(errno);
     return std::nullopt;
   }
   // One read of the size the file has, then on to the end (a file may grow meanwhile, or report no size).
   struct stat info {};
-  size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (error) *error = "not a regular file";
+    ::close(fd);
+    return std::nullopt;
+  }
+  size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
   std::string text(expected + 1, '\0');
   size_t filled = 0;
   for (;;) {
@@ -98,7 +104,9 @@ bool FileIO::TryWriteAllText(const std::string& path, const std::string& text, s
     return false;
   };
   std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Whatever has the temporary's name (a link planted there) goes; the new file is made afresh.
+  ::unlink(temporary.c_str());
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errno);
   if (CrashAfter() && *CrashAfter() < text.size()) {
     WriteFully(fd, text.data(), *CrashAfter());
@@ -134,8 +142,16 @@ bool FileIO::MoveAside(const std::string& path, const std::string& newPath) {
   return true;
 }
 
-void FileIO::SimulateCrashAfterBytes(std::optional<size_t> bytes) { CrashAfter() = bytes; }
+void FileIO::SimulateCrashAfterBytes(std::optional<size_t> bytes) {
+  CrashAfter() = bytes;
+}
 
-void FileIO::SimulateWriteFailure(int errorNumber) { InjectedFailure() = errorNumber; }
+void FileIO::SimulateWriteFailure(int errorNumber) {
+  InjectedFailure() = errorNumber;
+}
+
+int FileIO::SimulatedWriteFailure() {
+  return InjectedFailure().load();
+}
 
 }  // namespace engine

@@ -26,6 +26,8 @@ class FileIO {
   // temporary file was created, which is then removed. Safe to flip from any thread.
   static void SimulateWriteFailure(int errorNumber);
   static void StopSimulatingWriteFailure() { SimulateWriteFailure(0); }
+  // The error number being simulated (0: none); the key-value stores' writes fail with it too.
+  static int SimulatedWriteFailure();
 };
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 #include "platform/storage/file_saver.h"
 
-#include <algorithm>
 #include <atomic>
 
 #include "platform/log/log.h"
-#include "platform/storage/file_io.h"
+#include "platform/storage/save_journal.h"
 
 namespace engine {
 namespace {
@@ -26,45 +25,88 @@ FileSaver& FileSaver::Default() {
   return saver ? *saver : ImmediateSaver();
 }
 
-void FileSaver::SetDefault(FileSaver* saver) { Installed() = saver; }
+void FileSaver::SetDefault(FileSaver* saver) {
+  Installed() = saver;
+}
 
 void FileSaver::ResetDefault() {
   Installed() = nullptr;
   ImmediateSaver().Forget();
 }
 
-bool ImmediateFileSaver::Write(const std::string& path, const std::string& text) {
-  auto known = std::find_if(unwritten_.begin(), unwritten_.end(), [&](const auto& u) { return u.path == path; });
-  std::string reason;
-  if (FileIO::TryWriteAllText(path, text, &reason)) {
-    if (known != unwritten_.end()) {
-      Log::Info("saved " + path + " again");
-      unwritten_.erase(known);
-    }
-    return true;
+bool FileSaver::Hand(SaveBatch batch) {
+  if (openUnits_ > 0) {
+    bool failing = false;
+    for (const std::string& target : batch.Targets()) failing = failing || Failing(target);
+    staged_.Merge(batch);
+    return !failing;
   }
-  if (known == unwritten_.end()) {
-    Log::Error(reason);  // once per failing streak: a full disk would otherwise fill the log
-    unwritten_.push_back({path, text, reason});
-  } else {
-    known->text = text;
-    known->reason = reason;
-  }
-  return false;
+  const std::uint64_t unit = ++units_;
+  if (observer_) observer_(unit, &batch);
+  return Commit(std::move(batch), unit);
 }
 
-bool ImmediateFileSaver::Submit(const std::string& path, std::string text) { return Write(path, text); }
+bool FileSaver::Submit(const std::string& path, std::string text) {
+  SaveBatch batch;
+  batch.files[path] = std::move(text);
+  return Hand(std::move(batch));
+}
+
+bool FileSaver::SubmitKeys(const std::string& storePath, KeyChanges changes) {
+  SaveBatch batch;
+  batch.stores[storePath] = std::move(changes);
+  return Hand(std::move(batch));
+}
+
+bool FileSaver::Close() {
+  if (--openUnits_ > 0 || staged_.empty()) return true;
+  SaveBatch unit = std::move(staged_);
+  staged_ = SaveBatch();
+  return Hand(std::move(unit));
+}
+
+SaveUnit::SaveUnit() : saver_(FileSaver::Default()) {
+  saver_.Open();
+}
+
+SaveUnit::~SaveUnit() {
+  saver_.Close();
+}
+
+bool ImmediateFileSaver::Write() {
+  std::map<std::string, std::string> failures;
+  const bool ok = SaveJournal::Land(unwritten_, failures);
+  for (const auto& [target, reason] : failures)
+    if (!failures_.count(target))
+      Log::Error(reason);  // once per failing streak: a full disk would fill the log
+  for (const auto& [target, reason] : failures_)
+    if (!failures.count(target)) Log::Info("saved " + target + " again");
+  failures_ = std::move(failures);
+  if (!ok) return false;
+  unwritten_ = SaveBatch();
+  Landed(unwrittenUnit_);
+  return true;
+}
+
+bool ImmediateFileSaver::Commit(SaveBatch batch, std::uint64_t unit) {
+  unwritten_.Merge(batch);
+  unwrittenUnit_ = unit;
+  return Write();
+}
 
 bool ImmediateFileSaver::Flush() {
-  std::vector<Unwritten> pending = unwritten_;
-  for (const Unwritten& file : pending) Write(file.path, file.text);
-  return unwritten_.empty();
+  return unwritten_.empty() || Write();
 }
 
 std::vector<SaveFailure> ImmediateFileSaver::Failures() const {
   std::vector<SaveFailure> failures;
-  for (const Unwritten& file : unwritten_) failures.push_back({file.path, file.reason});
+  for (const auto& [target, reason] : failures_) failures.push_back({target, reason});
   return failures;
+}
+
+void ImmediateFileSaver::Forget() {
+  unwritten_ = SaveBatch();
+  failures_.clear();
 }
 
 }  // namespace engine

@@ -1,20 +1,26 @@
 #pragma once
-// The persistent key-value store of integers and texts (a SQLite database in the data folder).
-// Every Set is written through at once; Save() exists for callers that mirror the engine idiom.
-#include <sqlite3.h>
-
+// The persistent key-value store of integers and texts (a SQLite database in the data folder). The
+// store is read whole when opened and answers from memory; every Set goes to the saver (FileSaver) as a
+// change of this store, so that a game run writes it on the saver's thread, fully synced, and an action
+// that also changes a save file lands with it as one unit. Save() exists for callers that mirror the
+// engine idiom.
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/storage/save_batch.h"
+
 namespace engine {
+
+class KeyValueDatabase;
 
 class KeyValueStore {
  public:
-  // Opens (creating when needed) the database at `path`. A file that is not a usable database is
-  // kept aside (SaveRecovery) and replaced by a fresh one. When even that fails the store works in
-  // memory and logs an error naming the file.
+  // Opens (creating when needed) the database at `path`. A file that is not a usable store (damaged,
+  // a foreign write-ahead log, other tables, not a regular file) is kept aside and replaced by a fresh
+  // one (SqliteFile). When the file cannot be opened at all, the store works from memory, logs an
+  // error naming the file, and its writes count as failing saves.
   explicit KeyValueStore(const std::string& path);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -39,12 +45,13 @@ class KeyValueStore {
   std::vector<Entry> Entries() const;
 
   const std::string& path() const { return path_; }
-  // Reads of the database so far (queries, and the check before each write), for tests that show a
-  // path reads nothing.
+  // Lookups so far (queries, and the check before each write; all answered from memory), for tests that
+  // show a path reads nothing.
   long long readCount() const { return readCount_; }
 
   // The store in the current data folder ("prefs.sqlite"), opened on first use; Reset() closes it so
-  // that the next call reopens (tests switching folders, a restart in-process).
+  // that the next call reopens (tests switching folders, a restart in-process). Closing hands what is
+  // waiting to the disk first.
   static KeyValueStore& Default();
   static void ResetDefault();
   // Bumped whenever Default() opens a store: what is kept from the store follows a reopen or a new
@@ -52,21 +59,12 @@ class KeyValueStore {
   static unsigned long long DefaultGeneration();
 
  private:
-  struct Value {
-    bool isInt = false;
-    long long intValue = 0;
-    std::string text;
-  };
-  // Opens `path` into db_ (`opened` tells whether that much worked) and creates the table; returns
-  // the SQLite result, with its message in `error`.
-  int Open(const std::string& path, bool* opened, std::string* error);
-  void Close();
-  static bool Unusable(int code);
-  std::optional<Value> Read(const std::string& key) const;
-  void Write(const std::string& key, const Value& value);
+  const StoredValue* Find(const std::string& key) const;
+  void Write(const std::string& key, const StoredValue& value);
 
   std::string path_;
-  sqlite3* db_ = nullptr;
+  std::shared_ptr<KeyValueDatabase> database_;
+  std::map<std::string, StoredValue> values_;
   mutable long long readCount_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "build_info.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_io.h"
+#include "platform/storage/file_saver.h"
 #include "platform/ui/screen.h"
 
 namespace engine {
@@ -81,6 +82,8 @@ std::string CaptureStart::RestoreInto(const std::string& folder) const {
     else
       store.SetString(entry.key, entry.text);
   }
+  // The store's writes go through the saver: they must be on the disk before the replay opens it.
+  if (!FileSaver::Default().Flush()) return "cannot write " + folder + "/prefs.sqlite";
   return "";
 }
 
