@@ -58,8 +58,8 @@ void AutoplayDriver::Drop(const char* why) {
 }
 
 void AutoplayDriver::Take(Goal goal, double now) {
-  (void)now;
   goal_ = std::move(goal);
+  goalSince_ = now;
   if (onGoal) onGoal("take", *goal_);
   ++goalsTaken_;
   goalStucks_ = 0;
@@ -80,6 +80,10 @@ void AutoplayDriver::Think(const Situation& situation, double now) {
     else if (!StillWorthIt(*goal_, situation))
       Drop("done");
   }
+  if (goal_ && WalkOnto(goal_->kind) && now - goalSince_ >= kWalkOntoSeconds) {
+    Shun(*goal_, now);
+    Drop("not had");
+  }
   if (goal_) WatchForEffect(situation, *at, now);
   const Goal* best = nullptr;
   for (const Goal& candidate : candidates)
@@ -93,6 +97,7 @@ void AutoplayDriver::Think(const Situation& situation, double now) {
     return;
   }
   if (best->target == goal_->target || best->tier >= goal_->tier) return;
+  if (now - goalSince_ < kKeepSeconds && best->tier != GoalPlanner::kTierLevelUp) return;
   // A circle being filled is finished first unless the level can be completed.
   if (Works(goal_->kind) && goal_->IsAt(*at) && best->tier != GoalPlanner::kTierLevelUp) return;
   Take(*best, now);

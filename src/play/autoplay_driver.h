@@ -52,6 +52,12 @@ class AutoplayDriver {
   static constexpr double kNoEffectSeconds = 2.0;
   static constexpr double kNoStrikeSeconds = 6.0;
   static constexpr int kSpotsToTry = 5;
+  // A pick-up or obstacle not had this long after taking the goal (one that never comes to the player,
+  // out of reach behind a fence) is left alone for a while.
+  static constexpr double kWalkOntoSeconds = 20;
+  // A goal just taken is kept this long against other goals (bar the level-up), so that two goals
+  // ranked by distance do not take turns while the player walks the line between them.
+  static constexpr double kKeepSeconds = 2;
 
  private:
   struct Shunned {
@@ -87,6 +93,7 @@ class AutoplayDriver {
   double watchSince_ = 0;
   bool watching_ = false;
   int goalStucks_ = 0;
+  double goalSince_ = 0;
   double sidestepUntil_ = -1;
   engine::Vector2 sidestep_{0};
   // Effect watch: the goal's measure (price, fill, hit points) and when it last improved.

@@ -125,8 +125,9 @@ void AutoplayReport::Print(std::FILE* out) const {
 void AutoplayRun::TraceGoals(std::FILE* out) {
   driver_.onGoal = [this, out](const std::string& event, const Goal& goal) {
     const auto at = driver_.PlayerPosition().value_or(engine::Vector3(0));
-    std::fprintf(out, "%8.1f  %-11s %-11s %-40s %s (player %.1f %.1f)\n", engine_.clock().time, event.c_str(),
-                 GoalKindName(goal.kind), goal.label.c_str(), goal.reason.c_str(), at.x, at.z);
+    std::fprintf(out, "%8.1f  %-11s %-11s %-40s %s (at %.1f %.1f, player %.1f %.1f)\n", engine_.clock().time,
+                 event.c_str(), GoalKindName(goal.kind), goal.label.c_str(), goal.reason.c_str(), goal.position.x,
+                 goal.position.z, at.x, at.z);
   };
 }
 

@@ -92,10 +92,13 @@ int Situation::Carried(CropType kind) const {
   return index >= 0 && index < kResourceKinds ? carried[index] : 0;
 }
 
-void GoalPlanner::AddPayments(const Situation& situation, std::vector<Goal>& out) {
+void GoalPlanner::AddPayments(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out) {
   for (const BoardSpot& board : situation.boards) {
     if (board.price <= 0 || board.held <= 0 || board.paused) continue;
-    Goal goal = GoalAt(GoalKind::PayBoard, board.zone, board.target, kTierPay);
+    // A long walk is worth it with enough to finish the board; with less, gathering the rest comes
+    // first (the walk is made once), unless nothing else is to be done.
+    const bool worthTheWalk = board.held >= board.price || Flat(player, board.zone.position) <= kNearBoard;
+    Goal goal = GoalAt(GoalKind::PayBoard, board.zone, board.target, worthTheWalk ? kTierPay : kTierOther);
     goal.resource = board.resource;
     goal.amountNeeded = board.price;
     goal.label = "Pay " + CropTypeName(board.resource) + " into " + board.name;
@@ -124,6 +127,8 @@ void GoalPlanner::AddHouses(const Situation& situation, std::vector<Goal>& out) 
 void GoalPlanner::AddPickups(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out) {
   const std::vector<Want> wants = Wants(situation);
   for (const PickupSpot& pickup : situation.pickups) {
+    // Lodged up high (on a roof, in a tree), it never comes down to a player walking below.
+    if (std::abs(pickup.position.y - player.y) > pickup.reach * 0.9f) continue;
     Zone zone;
     zone.position = pickup.position;
     zone.reach = 1.5f;
@@ -180,7 +185,7 @@ void GoalPlanner::AddObstacles(const Situation& situation, std::vector<Goal>& ou
 std::vector<Goal> GoalPlanner::Candidates(const Situation& situation, const engine::Vector3& player) const {
   std::vector<Goal> goals;
   AddHouses(situation, goals);
-  AddPayments(situation, goals);
+  AddPayments(situation, player, goals);
   AddPickups(situation, player, goals);
   AddCircles(situation, goals);
   AddObstacles(situation, goals);

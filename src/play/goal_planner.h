@@ -42,9 +42,11 @@ class GoalPlanner {
   static constexpr int kTierOther = 4;       // experience: other circles, strikes down to the guard, obstacles
   static constexpr int kTierFar = 5;         // other pick-ups far away
   static constexpr float kNearPickup = 12;
+  // A board farther than this is walked to only with enough to pay it off; nearer, any amount is paid.
+  static constexpr float kNearBoard = 10;
 
  private:
-  static void AddPayments(const Situation& situation, std::vector<Goal>& out);
+  static void AddPayments(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out);
   static void AddHouses(const Situation& situation, std::vector<Goal>& out);
   static void AddPickups(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out);
   static void AddCircles(const Situation& situation, std::vector<Goal>& out);

@@ -60,6 +60,7 @@ struct PickupSpot {
   engine::Ref<engine::GameObject> target;
   CropType resource = CropType::Coin;
   int amount = 1;
+  float reach = 3.5f;  // it comes to a player this near, counted in height too
 };
 
 struct ObstacleSpot {

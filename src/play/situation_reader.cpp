@@ -242,18 +242,19 @@ class Pass {
   }
 
   void OnItem(const engine::GameObject& object, const ResourcesItem& item) {
-    if (item.isGetting || !item.enabled()) return;
+    // Resting or ready, a loose item lies there for the taking; only one held in place is not.
+    if (!item.isFind || !item.enabled()) return;
     const int amount = item.isLargeAmount ? std::max(1, static_cast<int>(item.amount)) : 1;
     situation_.pickups.push_back({object.transform().position(),
                                   engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&object)),
-                                  item.currentCropType, amount});
+                                  item.currentCropType, amount, item.radius});
   }
 
   void OnMoney(const engine::GameObject& object, const Money& money) {
-    if (money.isGetting || !money.enabled()) return;
+    if (!money.enabled()) return;
     situation_.pickups.push_back({object.transform().position(),
                                   engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&object)),
-                                  money.currentCropType, 1});
+                                  money.currentCropType, 1, money.radius});
   }
 
   void OnObstacle(const engine::GameObject& object, const DisruptionObject& obstacle) {

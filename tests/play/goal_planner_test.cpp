@@ -94,8 +94,8 @@ struct Builder {
     situation.circles.push_back(circle);
     return *this;
   }
-  Builder& Pickup(const std::string& name, float x, float z, CropType kind) {
-    situation.pickups.push_back({Vector3(x, 0, z), targets(name), kind, 1});
+  Builder& Pickup(const std::string& name, float x, float z, CropType kind, float y = 0) {
+    situation.pickups.push_back({Vector3(x, y, z), targets(name), kind, 1});
     return *this;
   }
   Builder& Obstacle(const std::string& name, float x, float z) {
@@ -117,8 +117,17 @@ struct Case {
 
 TEST(GoalPlannerTest, ChoosesTheExpectedGoalInEachSituation) {
   const std::vector<Case> cases = {
-      {"carrying what a board wants: pay it, even when a circle is nearer",
+      {"carrying enough to pay a board off: pay it, even when a circle is nearer",
+       [](Builder& b) { b.Board("CabbageField", 20, 0, CropType::Coin, 10).Carry(CropType::Coin, 10).Circle("Villager", 2, 0, CropType::Coin); },
+       GoalKind::PayBoard, "CabbageField"},
+      {"carrying part of a far board's price: gather the rest before the walk",
        [](Builder& b) { b.Board("CabbageField", 20, 0, CropType::Coin, 10).Carry(CropType::Coin, 3).Circle("Villager", 2, 0, CropType::Coin); },
+       GoalKind::FillCircle, "Villager"},
+      {"carrying part of a near board's price: pay what there is",
+       [](Builder& b) { b.Board("CabbageField", 8, 0, CropType::Coin, 10).Carry(CropType::Coin, 3).Circle("Villager", 2, 0, CropType::Coin); },
+       GoalKind::PayBoard, "CabbageField"},
+      {"part of a far board's price and nothing else to do: pay what there is",
+       [](Builder& b) { b.Board("CabbageField", 20, 0, CropType::Coin, 10).Carry(CropType::Coin, 3); },
        GoalKind::PayBoard, "CabbageField"},
       {"two payable boards: the nearer",
        [](Builder& b) { b.Board("Far", 30, 0, CropType::Coin, 5).Board("Near", -8, 0, CropType::Coin, 5).Carry(CropType::Coin, 1); },
@@ -156,6 +165,9 @@ TEST(GoalPlannerTest, ChoosesTheExpectedGoalInEachSituation) {
       {"... and behind a nearer circle yielding it",
        [](Builder& b) { b.Board("HorseRanch", 0, 10, CropType::Carrot, 20).Circle("CarrotPatch", 16, 0, CropType::Carrot, true).Pickup("Carrot1", 25, 0, CropType::Carrot); },
        GoalKind::Harvest, "CarrotPatch"},
+      {"a pick-up lodged high above is out of reach, however near",
+       [](Builder& b) { b.Pickup("Meat1", 2, 0, CropType::Meat, 9.8f).Obstacle("Rock", 15, 0); },
+       GoalKind::Smash, "Rock"},
       {"nothing to do at all",
        [](Builder&) {},
        GoalKind::FillCircle, nullptr},
