@@ -23,17 +23,12 @@ VILLAGE_COMPONENT(ExpFloaters, fields) {
 void ExpFloaters::Start() {
   WorldManager* world = WorldManager::Instance.get();
   if (!world) return;
-  world_.Reset(world);
   const engine::Ref<ExpFloaters> self(this);
-  token_ = world->OnAddExp.Add([self](int amount, bool) {
+  expAdded_ = world->OnAddExp.Subscribe([self](int amount, bool) {
     // At the last level, full, a gain changes nothing the player could see.
     if (ExpFloaters* floaters = self.get(); floaters && !LevelProgress::Now().MaxedBefore(amount))
       floaters->Show(amount);
   });
-}
-
-void ExpFloaters::OnDestroy() {
-  if (WorldManager* world = world_.get()) world->OnAddExp.Remove(token_);
 }
 
 int ExpFloaters::shownCount() const {

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/core/multicast.h"
+#include "platform/core/subscription.h"
 #include "platform/scene/game_object.h"
-
-class WorldManager;
 
 class ExpFloaters : public engine::Component {
  public:
@@ -21,7 +19,6 @@ class ExpFloaters : public engine::Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   // Floaters showing now.
   int shownCount() const;
@@ -34,6 +31,5 @@ class ExpFloaters : public engine::Component {
     double startedAt = 0;
   };
   std::vector<Floater> floaters_;
-  engine::Ref<WorldManager> world_;
-  engine::Multicast<int, bool>::Token token_ = 0;
+  engine::Subscription expAdded_;
 };

@@ -52,14 +52,10 @@ void FirstMinuteHand::Start() {
   const int stored = engine::KeyValueStore::Default().GetInt(kProgressKey, 0);
   lesson_ = static_cast<Lesson>(std::clamp(stored, 0, static_cast<int>(Lesson::Done)));
   const engine::Ref<FirstMinuteHand> self(this);
-  paidToken_ = Chunk::OnPriceChanged.Add([self] {
+  chunkPaid_ = Chunk::OnPriceChanged.Subscribe([self] {
     if (FirstMinuteHand* teacher = self.get()) teacher->paid_ = true;
   });
   Hide();
-}
-
-void FirstMinuteHand::OnDestroy() {
-  Chunk::OnPriceChanged.Remove(paidToken_);
 }
 
 bool FirstMinuteHand::shown() const {
@@ -193,8 +189,8 @@ engine::Transform* FirstMinuteHand::BoardTarget(const engine::Vector3& player) c
   const engine::Scene& scene = engine::Engine::Current().scene();
   for (Chunk* chunk : engine::InstanceList<Chunk>::All()) {
     engine::GameObject* board = chunk->lockedElements.get();
-    if (!InScene(*chunk, scene) || !chunk->gameObject().activeInHierarchy() || chunk->IsUnlocked() || !board || !board->activeInHierarchy() ||
-        inventory->GetResourcesAmount(chunk->cropType) <= 0)
+    if (!InScene(*chunk, scene) || !chunk->gameObject().activeInHierarchy() || chunk->IsUnlocked() ||
+        !board || !board->activeInHierarchy() || inventory->GetResourcesAmount(chunk->cropType) <= 0)
       continue;
     const float distance = FlatDistance(player, board->transform().position());
     if (distance < bestDistance) {

@@ -6,7 +6,7 @@
 // The hand hides while its target is off screen (the goal arrow leads there) or the player is on it.
 #include <cstdint>
 
-#include "platform/core/multicast.h"
+#include "platform/core/subscription.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/image.h"
@@ -28,7 +28,6 @@ class FirstMinuteHand : public engine::Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   Lesson lesson() const { return lesson_; }
   // Where the hand points now, in screen pixels (valid while shown).
@@ -52,5 +51,5 @@ class FirstMinuteHand : public engine::Component {
   bool paid_ = false;
   double startedAt_ = 0;
   engine::Vector2 pointedAt_{0};
-  engine::Multicast<>::Token paidToken_ = 0;
+  engine::Subscription chunkPaid_;
 };

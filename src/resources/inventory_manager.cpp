@@ -23,13 +23,8 @@ void InventoryManager::Start() {
   dataPath = engine::DataFolder::Path() + "/inventoryData.txt";
   inventory = InventoryFile::Load(dataPath);
   if (inventoryDisplay) inventoryDisplay->Configure(inventory);
-  harvestToken_ = CropTile::OnCropHarvested.Add([this](CropType cropType) { CropHarvestCallback(cropType); });
-  subscribed_ = true;
-}
-
-void InventoryManager::OnDestroy() {
-  if (subscribed_) CropTile::OnCropHarvested.Remove(harvestToken_);
-  subscribed_ = false;
+  cropHarvested_ =
+      CropTile::OnCropHarvested.Subscribe([this](CropType cropType) { CropHarvestCallback(cropType); });
 }
 
 void InventoryManager::OnApplicationPause(bool paused) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/multicast.h"
+#include "platform/core/subscription.h"
 #include "platform/scene/game_object.h"
 #include "resources/inventory.h"
 
@@ -20,7 +20,6 @@ class InventoryManager : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   // Going to the background and the end of the run hand the inventory to the saver again (the saver
   // keeps a text that has not landed yet, so nothing newer is lost).
   void OnApplicationPause(bool paused) override;
@@ -45,8 +44,7 @@ class InventoryManager : public engine::Component {
 
   Inventory inventory;
   std::string dataPath;
-  engine::Multicast<CropType>::Token harvestToken_ = 0;
-  bool subscribed_ = false;
+  engine::Subscription cropHarvested_;
   bool unsaved_ = false;
   float sinceFailedSave_ = 0.0f;
 };

@@ -17,16 +17,11 @@ void LocalizedText::Awake() {
     engine::Log::Error("LocalizedText on " + gameObject().path() + ": no text \"" + key +
                        "\" in the text table");
   Refresh();
-  if (subscribed_) return;
+  if (settingsChanged_) return;
   const engine::Ref<LocalizedText> self(this);
-  token_ = PlayerSettings::Current().OnChanged.Add([self] {
+  settingsChanged_ = PlayerSettings::Current().OnChanged.Subscribe([self] {
     if (LocalizedText* text = self.get()) text->Refresh();
   });
-  subscribed_ = true;
-}
-
-void LocalizedText::OnDestroy() {
-  if (subscribed_) PlayerSettings::Current().OnChanged.Remove(token_);
 }
 
 void LocalizedText::Refresh() {

@@ -3,7 +3,7 @@
 // the player's language, and again whenever the language changes.
 #include <string>
 
-#include "platform/core/multicast.h"
+#include "platform/core/subscription.h"
 #include "platform/scene/component.h"
 
 class LocalizedText : public engine::Component {
@@ -12,11 +12,9 @@ class LocalizedText : public engine::Component {
   std::string key;
 
   void Awake() override;
-  void OnDestroy() override;
   // Writes the current text (also after `key` changed).
   void Refresh();
 
  private:
-  engine::Multicast<>::Token token_ = 0;
-  bool subscribed_ = false;
+  engine::Subscription settingsChanged_;
 };

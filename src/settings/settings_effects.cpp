@@ -9,16 +9,11 @@ VILLAGE_COMPONENT(SettingsEffects, fields) {
 
 void SettingsEffects::Awake() {
   Refresh();
-  if (subscribed_) return;
+  if (settingsChanged_) return;
   const engine::Ref<SettingsEffects> self(this);
-  token_ = PlayerSettings::Current().OnChanged.Add([self] {
+  settingsChanged_ = PlayerSettings::Current().OnChanged.Subscribe([self] {
     if (SettingsEffects* effects = self.get()) effects->Refresh();
   });
-  subscribed_ = true;
-}
-
-void SettingsEffects::OnDestroy() {
-  if (subscribed_) PlayerSettings::Current().OnChanged.Remove(token_);
 }
 
 void SettingsEffects::Refresh() {

@@ -1,7 +1,7 @@
 #pragma once
 // Puts the player's settings into effect in this scene: the audio buses and the vibrator at once,
 // the frame-rate meter shown or hidden; and again after every change.
-#include "platform/core/multicast.h"
+#include "platform/core/subscription.h"
 #include "platform/scene/game_object.h"
 
 class SettingsEffects : public engine::Component {
@@ -10,11 +10,9 @@ class SettingsEffects : public engine::Component {
   engine::Ref<engine::GameObject> fpsMeter;
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void Refresh();
-  engine::Multicast<>::Token token_ = 0;
-  bool subscribed_ = false;
+  engine::Subscription settingsChanged_;
   int shownFps_ = -1;  // the meter follows the setting only when the setting changes
 };

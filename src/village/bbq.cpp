@@ -36,16 +36,12 @@ void BBQ::Start() {
     return;
   }
   const engine::Ref<BBQ> self(this);
-  subscribedTask_ = subTask;
-  feedbackToken_ = subTask->OnUnlockFeedback.Add([self](Reaction reaction, const ReactionDone& onChanged) {
-    if (BBQ* scene = self.get()) scene->ReactionCallback(reaction, onChanged);
-  });
+  taskFeedback_ =
+      subTask->OnUnlockFeedback.Subscribe([self](Reaction reaction, const ReactionDone& onChanged) {
+        if (BBQ* scene = self.get()) scene->ReactionCallback(reaction, onChanged);
+      });
   initPos = grill->position();
   meatParentPos = meatParent->position();
-}
-
-void BBQ::OnDestroy() {
-  if (SubTask* task = subscribedTask_.get()) task->OnUnlockFeedback.Remove(feedbackToken_);
 }
 
 void BBQ::ReactionCallback(Reaction currentReaction, const ReactionDone& onChanged) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
+#include "platform/core/subscription.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "village/reaction.h"
@@ -29,7 +30,6 @@ class BBQ : public engine::Component {
   static constexpr double kResetSeconds = 10;
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void ReactionCallback(Reaction currentReaction, const ReactionDone& onChanged);
@@ -39,6 +39,5 @@ class BBQ : public engine::Component {
   void IdleAnimationBbq();
   void PlayGirls(const char* state);
 
-  engine::Ref<SubTask> subscribedTask_;
-  UnlockFeedback::Token feedbackToken_ = 0;
+  engine::Subscription taskFeedback_;
 };

@@ -8,18 +8,12 @@
 void EscapeMan::Start() {
   if (navMeshAgent) navMeshAgent->avoidancePriority = engine::Random::Range(0, 100);
   if (workerTask) {
-    subscribedTask_ = workerTask;
-    feedbackToken_ =
-        workerTask->OnUnlockFeedback.Add([this](Reaction reaction, std::function<void()> onChanged) {
+    taskFeedback_ =
+        workerTask->OnUnlockFeedback.Subscribe([this](Reaction reaction, std::function<void()> onChanged) {
           ReactionCallback(reaction, onChanged);
         });
   }
   currentState = State::Escape;
-}
-
-void EscapeMan::OnDestroy() {
-  if (subscribedTask_) subscribedTask_->OnUnlockFeedback.Remove(feedbackToken_);
-  subscribedTask_.Reset();
 }
 
 // The task is never handed back (onChanged is not called), so it does not reopen because of him.

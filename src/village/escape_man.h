@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
+#include "platform/core/subscription.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_hit.h"
 #include "platform/scene/game_object.h"
@@ -35,7 +36,6 @@ class EscapeMan : public engine::Component {
   engine::NavMeshHit navMeshHit;
 
   void Start() override;
-  void OnDestroy() override;
 
   // The action that starts the routine of `currentState`; StateOutOfRange for a value outside State.
   std::function<void()> StateIO();
@@ -48,6 +48,5 @@ class EscapeMan : public engine::Component {
   void SetDestination();
   void SwitchTo(State next);
 
-  engine::Ref<WorkerTask> subscribedTask_;
-  UnlockFeedback::Token feedbackToken_ = 0;
+  engine::Subscription taskFeedback_;
 };

@@ -20,7 +20,7 @@ void Farm::Start() {
     return;
   }
   const engine::Ref<Farm> self(this);
-  task->OnUnlockFeedback.Add([self](Reaction reaction, const ReactionDone& onChanged) {
+  taskFeedback_ = task->OnUnlockFeedback.Subscribe([self](Reaction reaction, const ReactionDone& onChanged) {
     if (Farm* farm = self.get()) farm->ReactionCallback(reaction, onChanged);
   });
 }

@@ -2,6 +2,7 @@
 // A field beside a fill-circle task: when the task completes with Idle it gives a fan of rewards
 // (none while a fan's worth of that reward still lies uncollected) and hands control back 10 seconds
 // later (real time).
+#include "platform/core/subscription.h"
 #include "platform/scene/game_object.h"
 #include "village/reaction.h"
 
@@ -20,4 +21,5 @@ class Farm : public engine::Component {
  private:
   void ReactionCallback(Reaction currentReaction, const ReactionDone& onChanged);
   void Idle();
+  engine::Subscription taskFeedback_;
 };

@@ -36,9 +36,10 @@ void PlayEffect(const engine::Ref<engine::ParticleSystem>& effect) {
 void PersonReaction::Start() {
   const engine::Ref<PersonReaction> self(this);
   if (SubTask* task = subTask.get())
-    task->OnUnlockFeedback.Add([self](Reaction reaction, const ReactionDone& onChanged) {
-      if (PersonReaction* villager = self.get()) villager->ReactionCallback(reaction, onChanged);
-    });
+    taskFeedback_ =
+        task->OnUnlockFeedback.Subscribe([self](Reaction reaction, const ReactionDone& onChanged) {
+          if (PersonReaction* villager = self.get()) villager->ReactionCallback(reaction, onChanged);
+        });
   else
     engine::Log::Error("PersonReaction on " + gameObject().path() + ": subTask is not set");
   initPos = transform().position();

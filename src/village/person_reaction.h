@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/anim/animator.h"
+#include "platform/core/subscription.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "village/reaction.h"
@@ -56,4 +57,5 @@ class PersonReaction : public HouseNeighbour {
   void Play(const char* state);
   void SetWalkLayer(float weight);
   bool Capped() const;
+  engine::Subscription taskFeedback_;
 };

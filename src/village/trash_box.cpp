@@ -25,14 +25,10 @@ void TrashBox::Start() {
     return;
   }
   const engine::Ref<TrashBox> self(this);
-  subscribedTask_ = subTask;
-  feedbackToken_ = subTask->OnUnlockFeedback.Add([self](Reaction reaction, const ReactionDone& onChanged) {
-    if (TrashBox* scene = self.get()) scene->ReactionCallback(reaction, onChanged);
-  });
-}
-
-void TrashBox::OnDestroy() {
-  if (SubTask* task = subscribedTask_.get()) task->OnUnlockFeedback.Remove(feedbackToken_);
+  taskFeedback_ =
+      subTask->OnUnlockFeedback.Subscribe([self](Reaction reaction, const ReactionDone& onChanged) {
+        if (TrashBox* scene = self.get()) scene->ReactionCallback(reaction, onChanged);
+      });
 }
 
 void TrashBox::ReactionCallback(Reaction currentReaction, const ReactionDone& onChanged) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
+#include "platform/core/subscription.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "village/reaction.h"
@@ -28,7 +29,6 @@ class TrashBox : public engine::Component {
   static constexpr double kSprayAgainSeconds = 0.5;
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void ReactionCallback(Reaction currentReaction, const ReactionDone& onChanged);
@@ -37,6 +37,5 @@ class TrashBox : public engine::Component {
   void Init();
   void SetPoliceLayer(float weight);
 
-  engine::Ref<SubTask> subscribedTask_;
-  UnlockFeedback::Token feedbackToken_ = 0;
+  engine::Subscription taskFeedback_;
 };

@@ -35,14 +35,9 @@ void UpgradeBoard::Start() {
   FindPlayer();
   // The words follow a change of language in the settings.
   const engine::Ref<UpgradeBoard> self(this);
-  languageToken_ = PlayerSettings::Current().OnChanged.Add([self] {
+  settingsChanged_ = PlayerSettings::Current().OnChanged.Subscribe([self] {
     if (UpgradeBoard* board = self.get()) board->Show();
   });
-  followsLanguage_ = true;
-}
-
-void UpgradeBoard::OnDestroy() {
-  if (followsLanguage_) PlayerSettings::Current().OnChanged.Remove(languageToken_);
 }
 
 void UpgradeBoard::Update() {

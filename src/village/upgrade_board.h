@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/multicast.h"
+#include "platform/core/subscription.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
@@ -37,7 +37,6 @@ class UpgradeBoard : public engine::Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   void TryUnlock();
   bool TryUseResources() const;
@@ -58,8 +57,7 @@ class UpgradeBoard : public engine::Component {
 
   int level = 0;
   std::int32_t currentPrice = 0;
-  engine::Multicast<>::Token languageToken_ = 0;
-  bool followsLanguage_ = false;
+  engine::Subscription settingsChanged_;
   bool haveBase_ = false;
   bool open_ = true;
   float baseSpeed_ = 0;

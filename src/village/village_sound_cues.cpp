@@ -26,15 +26,14 @@ void VillageSoundCues::Start() {
   const AudioPlayer<Sound>::Config config{.seAudioSourceMaxNum = 3, .bgmAudioSourceMaxNum = 0};
   audioPlayer_ = std::make_unique<AudioPlayer<Sound>>(&config, soundMasterData->ToDictionary());
   const engine::Ref<VillageSoundCues> self(this);
-  craftToken_ = CraftTask::OnStepCompleted.Add([self](CraftTask* task) {
+  craftStep_ = CraftTask::OnStepCompleted.Subscribe([self](CraftTask* task) {
     if (self && task) self->OnCraftStep(*task);
   });
-  burstToken_ = House::OnBurst.Add([self](House*) {
+  houseBurst_ = House::OnBurst.Subscribe([self](House*) {
     if (self) self->OnHouseBurst();
   });
   if (WorldManager* world = WorldManager::Instance.get()) {
-    world_.Reset(world);
-    angerToken_ = world->OnDisplayedAngry.Add([self](engine::Transform* place, int) {
+    angerShown_ = world->OnDisplayedAngry.Subscribe([self](engine::Transform* place, int) {
       if (self) self->OnAngerShown(place);
     });
   } else {
@@ -44,9 +43,6 @@ void VillageSoundCues::Start() {
 }
 
 void VillageSoundCues::OnDestroy() {
-  CraftTask::OnStepCompleted.Remove(craftToken_);
-  House::OnBurst.Remove(burstToken_);
-  if (WorldManager* world = world_.get()) world->OnDisplayedAngry.Remove(angerToken_);
   if (audioPlayer_) audioPlayer_->Dispose();
 }
 

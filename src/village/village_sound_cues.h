@@ -7,7 +7,7 @@
 // player of its own.
 #include <memory>
 
-#include "platform/core/multicast.h"
+#include "platform/core/subscription.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "sound/audio_player.h"
@@ -15,7 +15,6 @@
 
 class CraftTask;
 class House;
-class WorldManager;
 
 class VillageSoundCues : public engine::Component {
  public:
@@ -39,8 +38,7 @@ class VillageSoundCues : public engine::Component {
   void Play(Sound sound, float pitch = 1.0f);
 
   std::unique_ptr<Wembric::Scripts::Presentations::AudioPlayer<Sound>> audioPlayer_;
-  engine::Ref<WorldManager> world_;
-  engine::Multicast<CraftTask*>::Token craftToken_ = 0;
-  engine::Multicast<House*>::Token burstToken_ = 0;
-  engine::Multicast<engine::Transform*, int>::Token angerToken_ = 0;
+  engine::Subscription craftStep_;
+  engine::Subscription houseBurst_;
+  engine::Subscription angerShown_;
 };

@@ -17,13 +17,7 @@ int PlayerLevel() {
 
 void Area::Start() {
   if (!house) return;
-  subscribedHouse_ = house;
-  enabledCraftToken_ = house->OnEnabledCraft.Add([this] { EnabledCraft(); });
-}
-
-void Area::OnDestroy() {
-  if (subscribedHouse_) subscribedHouse_->OnEnabledCraft.Remove(enabledCraftToken_);
-  subscribedHouse_.Reset();
+  craftEnabled_ = house->OnEnabledCraft.Subscribe([this] { EnabledCraft(); });
 }
 
 void Area::Initialize() {

@@ -28,7 +28,6 @@ class Area : public engine::Component {
   engine::Ref<CraftTask> craftTask;  // may be none
 
   void Start() override;
-  void OnDestroy() override;
 
   void Initialize();
   void InitializeLevelUp();
@@ -53,6 +52,5 @@ class Area : public engine::Component {
   void EnabledCraft();
 
   bool unlocked = false;
-  engine::Ref<House> subscribedHouse_;
-  engine::Multicast<>::Token enabledCraftToken_ = 0;
+  engine::Subscription craftEnabled_;
 };

@@ -8,9 +8,10 @@
 
 void LevelView::Start() {
   if (!WorldManager::Instance) return;
-  WorldManager::Instance->OnAddExp.Add([self = engine::Ref<LevelView>(this)](int addExp, bool isEnabled) {
-    if (self) self->AddExpGauge(addExp, isEnabled);
-  });
+  expAdded_ = WorldManager::Instance->OnAddExp.Subscribe(
+      [self = engine::Ref<LevelView>(this)](int addExp, bool isEnabled) {
+        if (self) self->AddExpGauge(addExp, isEnabled);
+      });
   Init();
 }
 

@@ -3,6 +3,7 @@
 // per gain at most, never past the table's cap).
 #include <cstdint>
 
+#include "platform/core/subscription.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_text.h"
 #include "world/level_table.h"
@@ -30,4 +31,5 @@ class LevelView : public engine::Component {
 
   std::int32_t currentLevel = 0;
   std::int32_t currentExp = 0;
+  engine::Subscription expAdded_;
 };

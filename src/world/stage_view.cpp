@@ -21,9 +21,10 @@ std::string StageView::GaugeText(double count, int maximum) const {
 
 void StageView::Start() {
   if (!WorldManager::Instance) return;
-  WorldManager::Instance->OnAddExp.Add([self = engine::Ref<StageView>(this)](int addExp, bool isCompleted) {
-    if (self) self->AddExpGauge(addExp, isCompleted);
-  });
+  expAdded_ = WorldManager::Instance->OnAddExp.Subscribe(
+      [self = engine::Ref<StageView>(this)](int addExp, bool isCompleted) {
+        if (self) self->AddExpGauge(addExp, isCompleted);
+      });
   FinishInterruptedLevelUp();
   Init();
 }

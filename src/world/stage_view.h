@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/subscription.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/slider.h"
@@ -57,4 +58,5 @@ class StageView : public engine::Component {
 
   std::int32_t currentLevel = 0;
   std::int32_t currentExp = 0;
+  engine::Subscription expAdded_;
 };

@@ -13,12 +13,11 @@ constexpr float kArrived = 0.01f;
 }  // namespace
 
 void TransactionEffectManager::Start() {
-  if (!WorldManager::Instance || subscribed_) return;
-  WorldManager::Instance->OnDisplayedAngry.Add(
+  if (!WorldManager::Instance || angerShown_) return;
+  angerShown_ = WorldManager::Instance->OnDisplayedAngry.Subscribe(
       [self = engine::Ref<TransactionEffectManager>(this)](engine::Transform* place, int amount) {
         if (self) self->PlayAngryParticle(place, amount);
       });
-  subscribed_ = true;
 }
 
 void TransactionEffectManager::Prepare(engine::ParticleSystem& effect, int amount, float gravityModifier) {

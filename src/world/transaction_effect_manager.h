@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/subscription.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
@@ -35,5 +36,5 @@ class TransactionEffectManager : public engine::Component {
   void Steer(engine::ParticleSystem& effect, std::vector<engine::Particle>& buffer,
              const engine::Vector3& target);
 
-  bool subscribed_ = false;
+  engine::Subscription angerShown_;
 };

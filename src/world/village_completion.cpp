@@ -65,7 +65,7 @@ void VillageCompletion::Start() {
   shown_ = store.GetInt(kShownKey, 0) != 0;
   if (panel) panel->SetActive(false);
   if (WorldManager* manager = WorldManager::Instance.get()) {
-    manager->OnAddExp.Add([self = engine::Ref<VillageCompletion>(this)](int, bool isFlag) {
+    expAdded_ = manager->OnAddExp.Subscribe([self = engine::Ref<VillageCompletion>(this)](int, bool isFlag) {
       if (self && isFlag) self->CheckComplete();
     });
   }

@@ -7,6 +7,7 @@
 // few seconds, at pause and when the scene ends).
 #include <string>
 
+#include "platform/core/subscription.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/pointer_event.h"
 #include "platform/ui/ui_text.h"
@@ -57,4 +58,5 @@ class VillageCompletion : public engine::Component, public engine::IPointerClick
   double sinceSaved_ = 0;
   double showIn_ = -1;  // seconds until the panel shows; negative while nothing is pending
   bool shown_ = false;
+  engine::Subscription expAdded_;
 };

@@ -27,15 +27,9 @@ void WorldManager::Awake() {
     Instance.Reset(this);
   else if (Instance.get() != this)
     gameObject().scene().Destroy(gameObject());
-  chunkUnlockedToken_ = Chunk::OnUnlocked.Add([this] { ChunkUnlockedCallback(); });
-  chunkPriceChangedToken_ = Chunk::OnPriceChanged.Add([this] { ChunkPriceChangedCallback(); });
-  areaUnlockedToken_ = Area::OnUnlocked.Add([this] { StageUnlockedCallback(); });
-}
-
-void WorldManager::OnDestroy() {
-  Chunk::OnUnlocked.Remove(chunkUnlockedToken_);
-  Chunk::OnPriceChanged.Remove(chunkPriceChangedToken_);
-  Area::OnUnlocked.Remove(areaUnlockedToken_);
+  chunkUnlocked_ = Chunk::OnUnlocked.Subscribe([this] { ChunkUnlockedCallback(); });
+  chunkPriceChanged_ = Chunk::OnPriceChanged.Subscribe([this] { ChunkPriceChangedCallback(); });
+  areaUnlocked_ = Area::OnUnlocked.Subscribe([this] { StageUnlockedCallback(); });
 }
 
 void WorldManager::OnApplicationPause(bool paused) {
@@ -133,8 +127,8 @@ void WorldManager::InitializeCraft() {
     crafts[k]->InitCraft(worldData.craftTask[k].InitialResource());
 }
 
-// Cells are counted in 64 bits: a far-off area (a rounded coordinate near the int limit) stays outside the grid
-// instead of overflowing into it.
+// Cells are counted in 64 bits: a far-off area (a rounded coordinate near the int limit) stays outside the
+// grid instead of overflowing into it.
 std::int64_t WorldManager::GridCellOf(float coordinate) const {
   return static_cast<std::int64_t>(engine::math::RoundToInt(coordinate / gridScale)) + gridSize / 2;
 }
@@ -152,10 +146,11 @@ void WorldManager::CheckAuthored() const {
       std::int64_t x = GridCellOf(position.x);
       std::int64_t z = GridCellOf(position.z);
       if (!IsValidGridCell(x, z))
-        throw engine::FieldError("stage: area " + child->gameObject().name + " at " + engine::math::ToString(position) +
-                                 " maps to cell (" + std::to_string(x) + ", " + std::to_string(z) +
-                                 "), outside the " + std::to_string(gridSize) + " x " + std::to_string(gridSize) +
-                                 " grid (cells 0 to " + std::to_string(gridSize - 1) + ")");
+        throw engine::FieldError("stage: area " + child->gameObject().name + " at " +
+                                 engine::math::ToString(position) + " maps to cell (" + std::to_string(x) +
+                                 ", " + std::to_string(z) + "), outside the " + std::to_string(gridSize) +
+                                 " x " + std::to_string(gridSize) + " grid (cells 0 to " +
+                                 std::to_string(gridSize - 1) + ")");
     }
   if (world)
     for (engine::Transform* child : world->children())
@@ -292,7 +287,8 @@ void WorldManager::UpdateCoinContainers() {
 VILLAGE_COMPONENT(WorldManager, fields) {
   fields.Field("world", &WorldManager::world)
       .Field("stage", &WorldManager::stage)
-      .Field("gridSize", &WorldManager::gridSize, engine::fieldchecks::IntBetween(1, WorldManager::kMaxGridSize))
+      .Field("gridSize", &WorldManager::gridSize,
+             engine::fieldchecks::IntBetween(1, WorldManager::kMaxGridSize))
       .Field("gridScale", &WorldManager::gridScale, engine::fieldchecks::Positive())
       .Field("navMeshSurface", &WorldManager::navMeshSurface)
       .Field("expTableSo", &WorldManager::expTableSo);

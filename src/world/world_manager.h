@@ -40,7 +40,6 @@ class WorldManager : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   // Going to the background and the end of the run save the record with the live prices.
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -124,8 +123,8 @@ class WorldManager : public engine::Component {
   std::int32_t level = 0;
   std::vector<engine::Ref<Area>> grid;  // gridSize × gridSize, x major
 
-  engine::Multicast<>::Token chunkUnlockedToken_ = 0;
-  engine::Multicast<>::Token chunkPriceChangedToken_ = 0;
-  engine::Multicast<>::Token areaUnlockedToken_ = 0;
+  engine::Subscription chunkUnlocked_;
+  engine::Subscription chunkPriceChanged_;
+  engine::Subscription areaUnlocked_;
   int meshBakes_ = 0;
 };
