@@ -11,6 +11,7 @@
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_path.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_system.h"
 #include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/label_keep_out.h"
@@ -31,6 +32,14 @@ VILLAGE_COMPONENT(GoalGuide, fields) {
 
 namespace {
 
+// The marker keeps this far inside the screen's edges, and this much clear of the interface (the
+// camera follows the player after the marker is placed, so the picture may drift by a few pixels).
+constexpr float kEdgePixels = 4;
+constexpr float kSlackPixels = 16;
+// Lowest hang of the marker over its goal, and the steps it is lowered by to clear the interface.
+constexpr float kLowestMarker = 1.2f;
+constexpr float kMarkerStep = 0.4f;
+
 engine::Vector3 Flat(engine::Vector3 v) {
   v.y = 0;
   return v;
@@ -38,14 +47,14 @@ engine::Vector3 Flat(engine::Vector3 v) {
 
 // The world move that takes an upright picture of `size` (world units) centred at `center` off
 // the user interface that labels keep out of (the top bar, the gear, the inventory panel, the hint
-// line) and in from beyond the screen's top and side edges: the screen's smallest such move, at its
-// depth (a goal below the screen keeps its place: the arrow leads there).
+// line) and in from beyond the screen's edges: the screen's smallest such move, at its depth.
 // A goal far up the screen thus keeps its marker just under the top bar, where it can be seen.
-engine::Vector3 KeepOutShift(const engine::Camera& camera, const engine::Vector3& center,
-                             engine::Vector2 size) {
+// None when the picture is (all but) wholly below or beside the screen, where it is out of view, or
+// when no move on the screen clears it: the arrow leads then. From above the screen it comes down.
+std::optional<engine::Vector3> KeepOutShift(const engine::Camera& camera, const engine::Vector3& center,
+                                            engine::Vector2 size) {
   const std::vector<engine::Rect> keepOut = engine::LabelKeepOut::ActiveRectsAndEdges(
-      static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()), 4,
-      /*bottom=*/false);
+      static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()), kEdgePixels);
   // Upright and turned to the camera about the vertical axis.
   engine::Vector3 across = Flat(camera.transform().right());
   if (engine::math::Magnitude(across) < 1e-3f) across = engine::Vector3(1, 0, 0);
@@ -62,14 +71,43 @@ engine::Vector3 KeepOutShift(const engine::Camera& camera, const engine::Vector3
     minY = std::min(minY, at.y);
     maxY = std::max(maxY, at.y);
   }
-  const engine::Vector2 offset =
-      engine::LabelKeepOut::OffsetOutOf(engine::Rect(minX, minY, maxX - minX, maxY - minY), keepOut);
-  if (offset.x == 0 && offset.y == 0) return engine::Vector3(0);
+  const float width = static_cast<float>(camera.pixelWidth()),
+              height = static_cast<float>(camera.pixelHeight());
+  if (maxY <= kSlackPixels || maxX <= kSlackPixels || minX >= width - kSlackPixels) return std::nullopt;
+  const engine::Rect picture(minX - kSlackPixels, minY - kSlackPixels, maxX - minX + 2 * kSlackPixels,
+                             maxY - minY + 2 * kSlackPixels);
+  const engine::Vector2 offset = engine::LabelKeepOut::OffsetOutOf(picture, keepOut);
+  // Clear only beyond the screen: no place on it.
+  if (std::abs(offset.x) > width || std::abs(offset.y) > height) return std::nullopt;
+  if (offset.x == 0 && offset.y == 0) {
+    for (const engine::Rect& area : keepOut)
+      if (picture.xMin() < area.xMax() && area.xMin() < picture.xMax() && picture.yMin() < area.yMax() &&
+          area.yMin() < picture.yMax())
+        return std::nullopt;  // under the interface with no way out
+    return engine::Vector3(0);
+  }
   return camera.ScreenToWorldPoint(engine::Vector3(middle.x + offset.x, middle.y + offset.y, middle.z)) -
          camera.ScreenToWorldPoint(middle);
 }
 
 }  // namespace
+
+void GoalGuide::Start() {
+  // The marker's place depends on the camera's view, which follows the player after Update: it is
+  // placed again once the cameras moved, so it never drifts under the interface during a pan.
+  const engine::Ref<GoalGuide> self(this);
+  viewsToken_ = engine::Engine::Current().System<engine::CameraSystem>().OnViewsTaken.Add([self] {
+    GoalGuide* guide = self.get();
+    if (guide && guide->goal_ && guide->markerShown()) guide->PlaceMarker();
+  });
+  viewsSubscribed_ = true;
+}
+
+void GoalGuide::OnDestroy() {
+  if (viewsSubscribed_)
+    if (engine::Engine* engine = engine::Engine::CurrentOrNull())
+      engine->System<engine::CameraSystem>().OnViewsTaken.Remove(viewsToken_);
+}
 
 void GoalGuide::Update() {
   engine::Transform* player = FindPlayer();
@@ -87,11 +125,13 @@ void GoalGuide::Update() {
   // The marker stays over the goal until the player is there; the arrow only leads while the
   // goal is far or off screen.
   const bool mark = goal_ && !goal_->IsAt(at);
-  const bool lead = mark && !GoalInView(at);
-  Show(arrow.get(), lead);
   Show(marker.get(), mark);
+  // A marker moved across the screen (off the interface) no longer stands over its goal: the
+  // arrow leads then, however near the goal is.
+  const bool markerOverGoal = mark && PlaceMarker();
+  const bool lead = mark && (pathBends_ || !markerOverGoal || !GoalInView(at));
+  Show(arrow.get(), lead);
   if (lead) PlaceArrow(at);
-  if (mark) PlaceMarker();
 }
 
 void GoalGuide::Replan(const engine::Vector3& player) {
@@ -108,6 +148,8 @@ void GoalGuide::Replan(const engine::Vector3& player) {
       toward = corner;
       break;
     }
+  // A path turning before the goal (round a wall, through a gate) needs the arrow even near it.
+  pathBends_ = !path.corners.empty() && engine::math::Magnitude(Flat(toward - path.corners.back())) > 0.5f;
   const engine::Vector3 heading = Flat(toward - player);
   if (engine::math::Magnitude(heading) > 1e-3f) heading_ = engine::math::Normalized(heading);
 }
@@ -133,24 +175,51 @@ void GoalGuide::PlaceArrow(const engine::Vector3& player) {
                                 engine::math::LookRotation(heading_) * engine::math::Euler(90, 0, 0));
 }
 
-void GoalGuide::PlaceMarker() {
+bool GoalGuide::PlaceMarker() {
   engine::Transform* shown = marker.get();
-  if (!shown) return;
+  if (!shown) return true;
   const double phase =
       std::fmod(engine::Time::unscaledTime(), static_cast<double>(bounceSeconds)) / bounceSeconds;
   const float bounce = static_cast<float>(std::abs(std::sin(phase * engine::math::kPi))) * bounceHeight;
-  const engine::Vector3 rest = goal_->position + engine::Vector3(0, markerHeight, 0);
-  engine::Vector3 above = rest + engine::Vector3(0, bounce, 0);
-  // Upright, turned to the camera about the vertical axis, and never under the top bar: the move is
-  // measured at the bounce's peak, so the marker keeps bouncing below the bar.
+  float height = markerHeight;
+  engine::Vector3 shift(0);
+  // Upright, turned to the camera about the vertical axis, and never under the interface over its
+  // whole bounce.
   engine::Quaternion facing{1, 0, 0, 0};
   if (engine::Camera* camera = engine::Camera::main()) {
-    const engine::Vector3 toCamera = Flat(camera->transform().position() - above);
-    if (engine::math::Magnitude(toCamera) > 1e-3f) facing = engine::math::LookRotation(-toCamera);
-    if (const auto* picture = shown->gameObject().GetComponent<engine::SpriteRenderer>())
-      above += KeepOutShift(*camera, rest + engine::Vector3(0, bounceHeight, 0), picture->drawSize());
+    // Parallel to the screen's horizontal, as the keep-out move measures it.
+    const engine::Vector3 ahead = Flat(camera->transform().forward());
+    if (engine::math::Magnitude(ahead) > 1e-3f) facing = engine::math::LookRotation(ahead);
+    if (const auto* picture = shown->gameObject().GetComponent<engine::SpriteRenderer>()) {
+      // Under the interface it first hangs lower, still right over its goal; only where no height
+      // clears it does it move across the screen.
+      // The picture's whole bounce: it must clear the interface at its top and the screen's bottom
+      // edge at its lowest.
+      const engine::Vector2 swept = picture->drawSize() + engine::Vector2(0, bounceHeight);
+      std::optional<engine::Vector3> move;
+      for (float tried = markerHeight; tried >= kLowestMarker; tried -= kMarkerStep) {
+        move =
+            KeepOutShift(*camera, goal_->position + engine::Vector3(0, tried + bounceHeight / 2, 0), swept);
+        if (!move) break;
+        if (engine::math::Magnitude(*move) == 0) {
+          height = tried;
+          break;
+        }
+      }
+      if (move && engine::math::Magnitude(*move) > 0) {
+        height = markerHeight;
+        move =
+            KeepOutShift(*camera, goal_->position + engine::Vector3(0, height + bounceHeight / 2, 0), swept);
+      }
+      if (!move) {
+        Show(shown, false);
+        return false;
+      }
+      shift = *move;
+    }
   }
-  shown->SetPositionAndRotation(above, facing);
+  shown->SetPositionAndRotation(goal_->position + engine::Vector3(0, height + bounce, 0) + shift, facing);
+  return engine::math::Magnitude(shift) == 0;
 }
 
 void GoalGuide::Show(engine::Transform* shown, bool visible) {

@@ -1,11 +1,12 @@
 #pragma once
 // Shows the way to the player's next goal, as the shared goal planner sees it: an arrow on the
 // ground at the player's feet, turned along the walking path (the navigation mesh's first corner),
-// and a marker bouncing over the goal itself. The arrow hides while the goal is on screen and near,
-// the marker once the player is there; both when the planner has nothing that can be done now (it
-// never offers the impossible). Both are drawn over the scene's geometry.
+// and a marker bouncing over the goal itself. The arrow hides while the goal is on screen and near
+// and the path goes straight there, the marker once the player is there; both when the planner has nothing
+// that can be done now (it never offers the impossible). Both are drawn over the scene's geometry.
 #include <optional>
 
+#include "platform/core/multicast.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
 #include "play/goal.h"
@@ -25,7 +26,9 @@ class GoalGuide : public engine::Component {
   float bounceSeconds = 0.8f;
   float replanSeconds = 0.25f;
 
+  void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   const std::optional<play::Goal>& goal() const { return goal_; }
   bool arrowShown() const { return arrow && arrow->gameObject().activeSelf(); }
@@ -35,11 +38,15 @@ class GoalGuide : public engine::Component {
   void Replan(const engine::Vector3& player);
   bool GoalInView(const engine::Vector3& player) const;
   void PlaceArrow(const engine::Vector3& player);
-  void PlaceMarker();
+  // Whether the marker hangs right over its goal (not moved across the screen, not hidden).
+  bool PlaceMarker();
   void Show(engine::Transform* shown, bool visible);
 
   play::GoalPlanner planner_;
   std::optional<play::Goal> goal_;
   double plannedAt_ = -1;
   engine::Vector3 heading_{0, 0, 1};
+  bool pathBends_ = false;
+  bool viewsSubscribed_ = false;
+  engine::Multicast<>::Token viewsToken_ = 0;
 };

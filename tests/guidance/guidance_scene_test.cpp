@@ -63,8 +63,7 @@ TEST_F(GuidanceSceneTest, ArrowAndMarkerLeadToAFarGoalTheArrowHidesWhenItIsNearA
   ASSERT_TRUE(guide.goal().has_value());
   const engine::Vector3 goal = guide.goal()->position;
 
-  // Far from the goal: both show; the arrow lies at the feet, turned toward the goal; the marker
-  // hangs over the goal.
+  // Far from the goal: the arrow lies at the feet, turned toward the goal.
   engine::Vector3 away = goal + engine::Vector3(0, 0, 20);
   engine::Transform& player = PlayerAt(away);
   session.RunSeconds(0.5);
@@ -74,7 +73,8 @@ TEST_F(GuidanceSceneTest, ArrowAndMarkerLeadToAFarGoalTheArrowHidesWhenItIsNearA
   ASSERT_TRUE(guide.arrowShown()) << play::GoalKindName(guide.goal()->kind) << " at " << target.x << ","
                                   << target.z << " player " << feet.x << "," << feet.z << " from " << goal.x
                                   << "," << goal.z;
-  ASSERT_TRUE(guide.markerShown());
+  // The goal lies below the screen (behind the camera's view): the arrow alone leads there.
+  EXPECT_FALSE(guide.markerShown());
   engine::Vector3 fromFeet = guide.arrow->position() - feet;
   fromFeet.y = 0;
   EXPECT_LT(engine::math::Magnitude(fromFeet), 2.5f);
@@ -82,18 +82,18 @@ TEST_F(GuidanceSceneTest, ArrowAndMarkerLeadToAFarGoalTheArrowHidesWhenItIsNearA
   toGoal.y = 0;
   EXPECT_GT(glm::dot(engine::math::Normalized(fromFeet), engine::math::Normalized(toGoal)), 0.0f)
       << "the arrow points away from the goal";
-  const engine::Vector3 marker = guide.marker->position();
-  EXPECT_NEAR(marker.x, target.x, 0.01f);
-  EXPECT_NEAR(marker.z, target.z, 0.01f);
-  EXPECT_GT(marker.y, target.y + 2.5f);
 
-  // Near and in view: the arrow has done its work, the marker stays over the goal.
+  // Near and in view: the arrow has done its work, the marker hangs over the goal.
   PlayerAt(target - engine::Vector3(0, 0, 3.5f));
   session.RunSeconds(0.5);
   ASSERT_TRUE(guide.goal().has_value());
   ASSERT_FALSE(guide.goal()->IsAt(player.position()));
   EXPECT_FALSE(guide.arrowShown());
-  EXPECT_TRUE(guide.markerShown());
+  ASSERT_TRUE(guide.markerShown());
+  const engine::Vector3 marker = guide.marker->position();
+  EXPECT_NEAR(marker.x, target.x, 0.01f);
+  EXPECT_NEAR(marker.z, target.z, 0.01f);
+  EXPECT_GT(marker.y, target.y + 1.0f);
 
   // Standing at the goal: nothing to show.
   PlayerAt(target + engine::Vector3(0, 0.2f, 0));

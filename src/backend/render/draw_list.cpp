@@ -10,6 +10,8 @@ void DrawList::Clear() {
   worldText.clear();
   ui.clear();
   uiBatches.clear();
+  labels.clear();
+  standIns.clear();
 }
 
 size_t DrawList::meshInstanceCount() const {

@@ -7,6 +7,7 @@
 
 #include "backend/render/mesh_data.h"
 #include "platform/core/math.h"
+#include "platform/ui/rect.h"
 
 namespace backend {
 
@@ -67,6 +68,13 @@ struct UiBatch {
   int vertexCount = 0;
 };
 
+// An in-scene label as drawn: its object and its text's screen rectangle (pixels, origin lower left)
+// after any move off the user interface. What a layout check reads.
+struct DrawnLabel {
+  const void* object = nullptr;  // the label's game object, for naming it
+  engine::Rect screen;
+};
+
 struct DrawList {
   bool hasCamera = false;
   glm::mat4 view{1}, projection{1};
@@ -83,6 +91,9 @@ struct DrawList {
   std::vector<TextVertex> worldText;  // triangles
   std::vector<UiVertex> ui;           // triangles
   std::vector<UiBatch> uiBatches;
+  std::vector<DrawnLabel> labels;
+  // Objects drawn with a stand-in for what they asked for (an unknown model drawn as a box).
+  std::vector<const void*> standIns;
 
   void Clear();
   size_t meshInstanceCount() const;

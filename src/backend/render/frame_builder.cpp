@@ -128,6 +128,7 @@ void FrameBuilder::AddMesh(const engine::MeshRenderer& renderer, DrawList& out) 
       engine::Log::Warning("MeshRenderer on " + renderer.gameObject().path() + ": unknown model \"" +
                            renderer.mesh + "\"; drawn as a box");
     out.meshes[size_t(MeshShape::Box)].push_back({model, color, renderer.castShadows});
+    out.standIns.push_back(&renderer.gameObject());
     return;
   }
   for (const ModelPart& part : *parts)
@@ -176,9 +177,9 @@ void FrameBuilder::AddParticles(const engine::ParticleSystem& system, DrawList& 
   }
 }
 
-// World offset that moves a camera-facing label's text off the user interface it would sit under.
-Vector3 FrameBuilder::KeepOutShift(const Vector3& anchor, float lineHeight, float depth,
-                                   const engine::Camera& camera, const DrawList& out) const {
+// The screen rectangle (pixels) of the glyphs laid out for a label anchored at `anchor`.
+engine::Rect FrameBuilder::TextScreenRect(const Vector3& anchor, float lineHeight, float depth,
+                                          const engine::Camera& camera) const {
   float minX = glyphs_.front().min.x, maxX = glyphs_.front().max.x;
   float minY = glyphs_.front().min.y, maxY = glyphs_.front().max.y;
   for (const PlacedGlyph& g : glyphs_) {
@@ -190,14 +191,32 @@ Vector3 FrameBuilder::KeepOutShift(const Vector3& anchor, float lineHeight, floa
   const float pixelsPerLine = lineHeight * static_cast<float>(camera.pixelHeight()) /
                               (2 * std::tan(camera.fieldOfView * engine::math::kDeg2Rad / 2) * depth);
   const Vector3 at = camera.WorldToScreenPoint(anchor);
-  const engine::Rect text(at.x + minX * pixelsPerLine, at.y + minY * pixelsPerLine,
-                          (maxX - minX) * pixelsPerLine, (maxY - minY) * pixelsPerLine);
+  return engine::Rect(at.x + minX * pixelsPerLine, at.y + minY * pixelsPerLine, (maxX - minX) * pixelsPerLine,
+                      (maxY - minY) * pixelsPerLine);
+}
+
+// World offset that moves a camera-facing label's text off the user interface it would sit under and
+// inside the screen's edges; none when no place on the screen is clear.
+std::optional<Vector3> FrameBuilder::KeepOutShift(const engine::Rect& text, float lineHeight, float depth,
+                                                  const engine::Camera& camera, const DrawList& out) const {
   // A label wholly off the screen stays there: its object is out of view.
   if (text.xMax() <= 0 || text.yMax() <= 0 || text.xMin() >= static_cast<float>(out.screenWidth) ||
       text.yMin() >= static_cast<float>(out.screenHeight))
     return Vector3(0);
   const engine::Vector2 offset = engine::LabelKeepOut::OffsetOutOf(text, keepOut_);
-  if (offset.x == 0 && offset.y == 0) return Vector3(0);
+  if (offset.x == 0 && offset.y == 0) {
+    for (const engine::Rect& area : keepOut_)
+      if (text.xMin() < area.xMax() && area.xMin() < text.xMax() && text.yMin() < area.yMax() &&
+          area.yMin() < text.yMax())
+        return std::nullopt;
+    return Vector3(0);
+  }
+  // Clear only beyond the screen: no place on it.
+  if (std::abs(offset.x) > static_cast<float>(out.screenWidth) ||
+      std::abs(offset.y) > static_cast<float>(out.screenHeight))
+    return std::nullopt;
+  const float pixelsPerLine = lineHeight * static_cast<float>(camera.pixelHeight()) /
+                              (2 * std::tan(camera.fieldOfView * engine::math::kDeg2Rad / 2) * depth);
   const float worldPerPixel = lineHeight / pixelsPerLine;
   return out.cameraRight * (offset.x * worldPerPixel) + out.cameraUp * (offset.y * worldPerPixel);
 }
@@ -221,7 +240,14 @@ void FrameBuilder::AddLabel(const engine::TextLabel& label, const engine::Camera
   glyphs_.clear();
   font_.Layout(label.text, engine::HorizontalPlacement(label.alignment),
                engine::VerticalPlacement(label.alignment), glyphs_);
-  if (label.faceCamera && !glyphs_.empty()) anchor += KeepOutShift(anchor, lineHeight, depth, camera, out);
+  if (glyphs_.empty()) return;
+  if (label.faceCamera) {
+    const std::optional<Vector3> shift =
+        KeepOutShift(TextScreenRect(anchor, lineHeight, depth, camera), lineHeight, depth, camera, out);
+    if (!shift) return;  // under the interface with no place on the screen clear of it: not drawn
+    anchor += *shift;
+    out.labels.push_back({&label.gameObject(), TextScreenRect(anchor, lineHeight, depth, camera)});
+  }
   for (const PlacedGlyph& g : glyphs_) {
     auto at = [&](float x, float y) { return anchor + right * (x * lineHeight) + up * (y * lineHeight); };
     TextVertex v0{at(g.min.x, g.min.y), {g.uvMin.x, g.uvMin.y}, label.color, label.outlineColor, edges};

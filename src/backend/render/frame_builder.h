@@ -3,6 +3,7 @@
 // their models, sprite renderers and fill rings, particles as camera-facing pictures, in-scene labels
 // facing the camera, and the screen canvases with their images, texts and sliders. Pure CPU work, so
 // it runs (and is measured) without a window.
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,8 +43,10 @@ class FrameBuilder {
   void AddSprite(const engine::SpriteRenderer& renderer, DrawList& out);
   void AddParticles(const engine::ParticleSystem& system, DrawList& out);
   void AddLabel(const engine::TextLabel& label, const engine::Camera& camera, DrawList& out);
-  engine::Vector3 KeepOutShift(const engine::Vector3& anchor, float lineHeight, float depth,
-                               const engine::Camera& camera, const DrawList& out) const;
+  engine::Rect TextScreenRect(const engine::Vector3& anchor, float lineHeight, float depth,
+                              const engine::Camera& camera) const;
+  std::optional<engine::Vector3> KeepOutShift(const engine::Rect& text, float lineHeight, float depth,
+                                              const engine::Camera& camera, const DrawList& out) const;
   void AddCanvas(engine::Canvas& root, DrawList& out);
   void AddUiObject(engine::GameObject& object, DrawList& out);
   void AddImage(const engine::Image& image, DrawList& out);

@@ -51,6 +51,7 @@ void CameraSystem::OnLateUpdate() {
   VirtualCamera* live = LiveVirtualCamera();
   float deltaTime = Time::deltaTime();
   for (size_t i = 0; i < brains_.size(); ++i) brains_[i]->UpdateView(live, deltaTime);
+  if (!OnViewsTaken.empty()) OnViewsTaken.Invoke();
 }
 
 }  // namespace engine

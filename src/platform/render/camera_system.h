@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/multicast.h"
 #include "platform/loop/engine_system.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ class CameraSystem : public EngineSystem {
  public:
   void OnLateUpdate() override;
   int order() const override { return 100; }
+  // Told once the cameras took this frame's view: for what is placed by where it shows on screen.
+  Multicast<> OnViewsTaken;
 
   void Add(Camera& camera);
   void Remove(Camera& camera);

@@ -45,12 +45,12 @@ std::vector<Rect> LabelKeepOut::ActiveRects() {
   return rects;
 }
 
-std::vector<Rect> LabelKeepOut::ActiveRectsAndEdges(float width, float height, float margin, bool bottom) {
+std::vector<Rect> LabelKeepOut::ActiveRectsAndEdges(float width, float height, float margin) {
   std::vector<Rect> rects = ActiveRects();
   constexpr float kFar = 1e5f;
-  rects.emplace_back(-kFar, -kFar, kFar + margin, 3 * kFar);           // left
-  rects.emplace_back(width - margin, -kFar, kFar + margin, 3 * kFar);  // right
-  if (bottom) rects.emplace_back(-kFar, -kFar, 3 * kFar, kFar + margin);
+  rects.emplace_back(-kFar, -kFar, kFar + margin, 3 * kFar);            // left
+  rects.emplace_back(width - margin, -kFar, kFar + margin, 3 * kFar);   // right
+  rects.emplace_back(-kFar, -kFar, 3 * kFar, kFar + margin);            // bottom
   rects.emplace_back(-kFar, height - margin, 3 * kFar, kFar + margin);  // top
   return rects;
 }
@@ -64,9 +64,10 @@ Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& re
   };
   auto cost = [](Vector2 offset) { return std::abs(offset.x) + std::abs(offset.y); };
   // Moves out of one rectangle across each of its sides, then out of the next one it lands in: the
-  // smallest move that ends clear of every rectangle (rectangles side by side need two moves).
+  // smallest move that ends clear of every rectangle (rectangles side by side or in a corner need two
+  // or three moves).
   std::vector<Vector2> candidates{{0, 0}};
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < 3; ++round) {
     const std::vector<Vector2> from = candidates;
     for (const Vector2& offset : from) {
       const Rect* area = overlapped(offset);

@@ -18,8 +18,8 @@ class LabelKeepOut : public Component {
   // Screen rectangles (pixels, origin lower left) of every shown element.
   static std::vector<Rect> ActiveRects();
   // The same, with the space beyond each edge of a `width` x `height` screen (pixels) coming
-  // `margin` pixels into it: what keeps a label whole on the screen (`bottom`: that edge too).
-  static std::vector<Rect> ActiveRectsAndEdges(float width, float height, float margin, bool bottom = true);
+  // `margin` pixels into it: what keeps a label whole on the screen.
+  static std::vector<Rect> ActiveRectsAndEdges(float width, float height, float margin);
 
   // The smallest screen offset (pixels) that moves `label` clear of every rectangle; zero when it
   // overlaps none (or no move across their sides clears it).
