@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/layout_check.h"
 #include "app/run_guard.h"
 #include "app/run_options.h"
 #include "app/session.h"
@@ -20,6 +21,7 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/key_value_store.h"
+#include "platform/ui/screen.h"
 #include "play/autoplay_run.h"
 
 namespace app {
@@ -63,42 +65,73 @@ std::optional<std::string> PrepareDataFolder(const std::string& given, bool& tem
   return given;
 }
 
-int PlayHeadless(Session& session, const AutoplayOptions& options, play::AutoplayReport& report) {
+// What a run gives back: the bot's report and, when asked for, the layout check's.
+struct AutoplayOutcome {
+  play::AutoplayReport report;
+  std::optional<engine::Json> layout;
+  size_t layoutFindings = 0;
+};
+
+bool ReachedTheEnd(const AutoplayOptions& options, const play::AutoplayRun& run) {
+  return run.Finished() || (options.untilLevel > 0 && run.level() >= options.untilLevel);
+}
+
+void Collect(const AutoplayOptions& options, const play::AutoplayRun& run, const LayoutCheck* check,
+             AutoplayOutcome& outcome) {
+  outcome.report = run.Report(options.seed);
+  if (!check) return;
+  outcome.layout = check->ToJson();
+  outcome.layoutFindings = check->findings().size();
+  if (!options.quiet || outcome.layoutFindings) check->Print(stdout);
+}
+
+int PlayHeadless(Session& session, const AutoplayOptions& options, AutoplayOutcome& outcome) {
   constexpr float kStep = 1.0f / 60.0f;
-  play::AutoplayRun run(session.engine(), options.minutes);
+  play::AutoplayRun run(session.engine(), options.minutes, options.followGuidance);
+  std::optional<LayoutCheck> check;
+  if (options.layoutCheck) check.emplace(session.engine());
   if (options.printGoals) run.TraceGoals(stdout);
-  while (!run.Finished() && !session.engine().quitRequested && !StopSignalReceived()) {
+  while (!ReachedTheEnd(options, run) && !session.engine().quitRequested && !StopSignalReceived()) {
     run.BeforeFrame();
     session.engine().Frame(kStep);
+    if (check) check->AfterFrame();
   }
-  report = run.Report(options.seed);
+  Collect(options, run, check ? &*check : nullptr, outcome);
   return 0;
 }
 
-int PlayWindowed(Session& session, const AutoplayOptions& options, play::AutoplayReport& report) {
+int PlayWindowed(Session& session, const AutoplayOptions& options, AutoplayOutcome& outcome) {
   constexpr float kStep = 1.0f / 60.0f;
   backend::WindowOptions windowOptions;
+  windowOptions.width = engine::Screen::width();
+  windowOptions.height = engine::Screen::height();
   backend::GameWindow window(session.engine(), windowOptions);
-  play::AutoplayRun run(session.engine(), options.minutes);
+  play::AutoplayRun run(session.engine(), options.minutes, options.followGuidance);
+  std::optional<LayoutCheck> check;
+  if (options.layoutCheck) check.emplace(session.engine());
   if (options.printGoals) run.TraceGoals(stdout);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!run.Finished() && window.PumpEvents() && !session.engine().quitRequested && !StopSignalReceived()) {
+  while (!ReachedTheEnd(options, run) && window.PumpEvents() && !session.engine().quitRequested &&
+         !StopSignalReceived()) {
     const uint64_t start = SDL_GetPerformanceCounter();
-    for (int i = 1; i < options.framesPerDraw && !run.Finished(); ++i) {
+    for (int i = 1; i < options.framesPerDraw && !ReachedTheEnd(options, run); ++i) {
       run.BeforeFrame();
       session.engine().Frame(kStep);
+      if (check) check->AfterFrame();
     }
     run.BeforeFrame();
     window.Frame(kStep);
+    if (check) check->AfterFrame();
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
     if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000.0));
   }
-  report = run.Report(options.seed);
+  Collect(options, run, check ? &*check : nullptr, outcome);
   return 0;
 }
 
 // Loads the village and plays it; the exit code of the run (0 when it ran to its end).
-int PlaySession(const AutoplayOptions& options, const std::string& folder, play::AutoplayReport& report) {
+int PlaySession(const AutoplayOptions& options, const std::string& folder, int width, int height,
+                AutoplayOutcome& outcome) {
   RunOptions runOptions;
   runOptions.headless = !options.window;
   runOptions.seed = options.seed;
@@ -112,8 +145,12 @@ int PlaySession(const AutoplayOptions& options, const std::string& folder, play:
       if (int loadCode = session.Load()) {
         code = loadCode;
       } else {
-        code =
-            options.window ? PlayWindowed(session, options, report) : PlayHeadless(session, options, report);
+        {
+          engine::Engine::CurrentScope current(session.engine());
+          engine::Screen::SetResolution(width, height);
+        }
+        code = options.window ? PlayWindowed(session, options, outcome)
+                              : PlayHeadless(session, options, outcome);
         if (session.Stop() != 0) code = 1;
       }
     } catch (const backend::WindowError& error) {
@@ -129,8 +166,10 @@ int PlaySession(const AutoplayOptions& options, const std::string& folder, play:
   return code;
 }
 
-bool WriteReport(const std::string& path, const play::AutoplayReport& report) {
-  if (engine::FileIO::WriteAllText(path, report.ToJson().dump(2) + "\n")) return true;
+bool WriteReport(const std::string& path, const AutoplayOutcome& outcome) {
+  engine::Json json = outcome.report.ToJson();
+  if (outcome.layout) json["layoutCheck"] = *outcome.layout;
+  if (engine::FileIO::WriteAllText(path, json.dump(2) + "\n")) return true;
   std::fprintf(stderr, "village: cannot write the report %s\n", path.c_str());
   return false;
 }
@@ -155,11 +194,28 @@ CLI::App* AddAutoplayCommand(CLI::App& cli, AutoplayOptions& options) {
       ->check(CLI::Range(1, 600));
   command->add_flag("--quiet", options.quiet, "print nothing but problems");
   command->add_flag("--print-goals", options.printGoals, "print every goal the bot takes and drops");
+  command->add_flag(
+      "--follow-guidance", options.followGuidance,
+      "steer only by what the on-screen guidance shows (arrow, marker, hand; taps where a hint asks)");
+  command
+      ->add_option("--until-level", options.untilLevel,
+                   "end the run, successfully, when this level is reached")
+      ->check(CLI::Range(2, 100));
+  command->add_option("--size", options.size, "screen size WxH (default 540x960)");
+  command->add_flag(
+      "--layout-check", options.layoutCheck,
+      "check sampled frames: labels and marker clear of the interface and the edges, no stand-in "
+      "models, guidance whenever something can be done (exit 1 on a finding)");
   AddTraceOption(*command);
   return command;
 }
 
 int RunAutoplay(const AutoplayOptions& options) {
+  int width = engine::Screen::kDefaultWidth, height = engine::Screen::kDefaultHeight;
+  if (!options.size.empty() && !backend::ParseSize(options.size, width, height)) {
+    std::fprintf(stderr, "village: --size %s: expected WxH, e.g. 540x960\n", options.size.c_str());
+    return 2;
+  }
   bool temporary = false;
   const std::optional<std::string> folder = PrepareDataFolder(options.dataDir, temporary);
   if (!folder) return 2;
@@ -167,23 +223,25 @@ int RunAutoplay(const AutoplayOptions& options) {
   engine::KeyValueStore::ResetDefault();
   InstallStopSignals();
   int code = 0;
-  play::AutoplayReport report;
+  AutoplayOutcome outcome;
   {
     RunGuard guard;
     if (std::string error; !guard.Open(error)) {
       std::fprintf(stderr, "village: %s\n", error.c_str());
       code = 1;
     } else {
-      code = PlaySession(options, *folder, report);
+      code = PlaySession(options, *folder, width, height, outcome);
     }
     engine::attribution::AttributionSdk::ResetDefault(std::chrono::seconds(0));
     engine::KeyValueStore::ResetDefault();
   }
   if (code == 0) {
+    const play::AutoplayReport& report = outcome.report;
     if (!options.quiet) report.Print(stdout);
-    if (!options.report.empty() && !WriteReport(options.report, report))
+    const bool reached = report.completed || (options.untilLevel > 0 && report.level >= options.untilLevel);
+    if (!options.report.empty() && !WriteReport(options.report, outcome))
       code = 2;
-    else if (!report.completed)
+    else if (!reached || outcome.layoutFindings > 0)
       code = 1;
   }
   if (temporary) {

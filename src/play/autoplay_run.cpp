@@ -7,14 +7,23 @@ namespace play {
 void AutoplayRun::BeforeFrame() {
   if (finished_) return;
   const double now = engine_.clock().time;
+  auto steer = [&] {
+    if (follower_)
+      follower_->Steer(now);
+    else
+      driver_.Steer(now);
+  };
   if (completedAt_) {
-    driver_.Steer(now);
+    steer();
     if (now - *completedAt_ >= kSettleSeconds) finished_ = true;
     return;
   }
   if (engine_.clock().frameCount % kThinkEveryFrames == 0) {
     situation_ = SituationReader::Read(engine_.scene());
-    tracker_.Observe(situation_, driver_.PlayerPosition().value_or(engine::Vector3(0)), now);
+    const std::optional<engine::Vector3> player =
+        follower_ ? follower_->PlayerPosition() : driver_.PlayerPosition();
+    tracker_.Observe(situation_, player.value_or(engine::Vector3(0)), now);
+    if (!firstChunkAt_ && situation_.village.chunks > 0) firstChunkAt_ = now;
     ledger_.Observe(situation_, now);
     const VillageCounts& counts = situation_.village;
     // Houses read as down before the world manager gave them their hit points: a house must have been
@@ -25,7 +34,7 @@ void AutoplayRun::BeforeFrame() {
       completedAt_ = now;
       endTime_ = now;
       tracker_.Finish(now);
-    } else {
+    } else if (!follower_) {
       driver_.Think(situation_, now);
     }
   }
@@ -35,7 +44,7 @@ void AutoplayRun::BeforeFrame() {
     finished_ = true;
     return;
   }
-  driver_.Steer(now);
+  steer();
 }
 
 AutoplayReport AutoplayRun::Report(std::uint32_t seed) const {
@@ -52,7 +61,9 @@ AutoplayReport AutoplayRun::Report(std::uint32_t seed) const {
   report.lastBoardPaid = ledger_.LastPaid();
   report.boardWaits = ledger_.Waits();
   report.goals = driver_.goalsTaken();
-  report.stucks = driver_.stuckCount();
+  report.stucks = follower_ ? follower_->stuckCount() : driver_.stuckCount();
+  report.firstChunkSeconds = firstChunkAt_;
+  report.followedGuidance = follower_.has_value();
   report.unreachable = driver_.unreachableCount();
   report.spotChanges = driver_.spotChanges();
   return report;
@@ -94,6 +105,8 @@ engine::Json AutoplayReport::ToJson() const {
                          {"lastBoardPaid", lastBoardPaid},
                          {"boardWaits", waits}};
   report["lastHouseSeconds"] = lastHouseSeconds ? engine::Json(*lastHouseSeconds) : engine::Json();
+  report["firstChunkSeconds"] = firstChunkSeconds ? engine::Json(*firstChunkSeconds) : engine::Json();
+  report["followedGuidance"] = followedGuidance;
   return report;
 }
 
@@ -131,8 +144,9 @@ void AutoplayRun::TraceGoals(std::FILE* out) {
   };
 }
 
-AutoplayReport PlayToTheEnd(engine::Engine& engine, double minutes, std::uint32_t seed, std::FILE* trace) {
-  AutoplayRun run(engine, minutes);
+AutoplayReport PlayToTheEnd(engine::Engine& engine, double minutes, std::uint32_t seed, std::FILE* trace,
+                            bool followGuidance) {
+  AutoplayRun run(engine, minutes, followGuidance);
   if (trace) run.TraceGoals(trace);
   constexpr float kStep = 1.0f / 60.0f;
   while (!run.Finished() && !engine.quitRequested) {

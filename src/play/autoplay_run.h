@@ -12,6 +12,7 @@
 #include "platform/scene/field_codec.h"
 #include "play/autoplay_driver.h"
 #include "play/board_ledger.h"
+#include "play/guidance_follower.h"
 #include "play/progress_tracker.h"
 
 namespace play {
@@ -24,6 +25,8 @@ struct AutoplayReport {
   double longestIdleSeconds = 0;
   int level = 0;
   std::vector<LevelMark> levels;
+  std::optional<double> firstChunkSeconds;  // when the first land chunk was unlocked
+  bool followedGuidance = false;
   std::optional<double> lastHouseSeconds;  // when the last house fell
   std::string lastBoardPaid;
   std::vector<BoardWait> boardWaits;  // longest first
@@ -37,8 +40,12 @@ struct AutoplayReport {
 
 class AutoplayRun {
  public:
-  AutoplayRun(engine::Engine& engine, double minutes)
-      : engine_(engine), limitSeconds_(minutes * 60), driver_(engine) {}
+  // With `followGuidance` the player is steered by what the on-screen guidance shows (a
+  // GuidanceFollower), not by the planner's driver.
+  AutoplayRun(engine::Engine& engine, double minutes, bool followGuidance = false)
+      : engine_(engine), limitSeconds_(minutes * 60), driver_(engine) {
+    if (followGuidance) follower_.emplace(engine);
+  }
   // Prints every goal taken and dropped, with the game time, to `out`.
   void TraceGoals(std::FILE* out);
 
@@ -46,8 +53,11 @@ class AutoplayRun {
   void BeforeFrame();
   bool Finished() const { return finished_; }
   bool Completed() const { return completedAt_.has_value(); }
+  // The level as last read.
+  int level() const { return situation_.level; }
   AutoplayReport Report(std::uint32_t seed) const;
   const AutoplayDriver& driver() const { return driver_; }
+  const GuidanceFollower* follower() const { return follower_ ? &*follower_ : nullptr; }
 
   // The village is read, and the driver thinks, every this many frames.
   static constexpr std::uint64_t kThinkEveryFrames = 10;
@@ -58,6 +68,8 @@ class AutoplayRun {
   engine::Engine& engine_;
   double limitSeconds_;
   AutoplayDriver driver_;
+  std::optional<GuidanceFollower> follower_;
+  std::optional<double> firstChunkAt_;
   ProgressTracker tracker_;
   BoardLedger ledger_;
   std::optional<double> lastHouseAt_;
@@ -70,6 +82,6 @@ class AutoplayRun {
 
 // Loads nothing: runs an already loaded engine on the fixed clock (1/60 s) until the run finishes.
 AutoplayReport PlayToTheEnd(engine::Engine& engine, double minutes, std::uint32_t seed,
-                            std::FILE* trace = nullptr);
+                            std::FILE* trace = nullptr, bool followGuidance = false);
 
 }  // namespace play

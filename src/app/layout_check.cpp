@@ -1,0 +1,172 @@
+#include "app/layout_check.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "guidance/first_minute_hand.h"
+#include "guidance/goal_guide.h"
+#include "guidance/hint_line.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/label_keep_out.h"
+#include "play/goal_planner.h"
+#include "village/player.h"
+#include "world/village_completion.h"
+
+namespace app {
+namespace {
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b, float tolerance) {
+  return a.xMin() + tolerance < b.xMax() && b.xMin() + tolerance < a.xMax() &&
+         a.yMin() + tolerance < b.yMax() && b.yMin() + tolerance < a.yMax();
+}
+
+std::string Describe(const engine::Rect& rect) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", rect.x, rect.y, rect.width, rect.height);
+  return text;
+}
+
+template <class T>
+T* Find(const engine::Scene& scene) {
+  return scene.FindObjectOfType<T>();
+}
+
+}  // namespace
+
+LayoutCheck::LayoutCheck(engine::Engine& engine) : engine_(engine), builder_(backend::FontAtlas::Default()) {}
+
+void LayoutCheck::AfterFrame() {
+  const double now = engine_.clock().time;
+  if (now < nextSampleAt_) return;
+  nextSampleAt_ = now + kSampleSeconds;
+  CheckFrame(now);
+}
+
+void LayoutCheck::CheckFrame(double now) {
+  ++framesChecked_;
+  list_.Clear();
+  builder_.Build(engine_, list_);
+  interface_ = engine::LabelKeepOut::ActiveRects();
+  CheckLabels(now);
+  CheckMarker(now);
+  CheckModels(now);
+  CheckGuidance(now);
+}
+
+void LayoutCheck::CheckRect(const engine::Rect& rect, const std::string& what, double now) {
+  const float w = static_cast<float>(list_.screenWidth), h = static_cast<float>(list_.screenHeight);
+  // Wholly off the screen: out of view, nothing to read.
+  if (rect.xMax() <= 0 || rect.yMax() <= 0 || rect.xMin() >= w || rect.yMin() >= h) return;
+  for (const engine::Rect& area : interface_)
+    if (Overlap(rect, area, kTolerancePixels)) {
+      Note("under the interface", what + " " + Describe(rect) + " over " + Describe(area), now);
+      return;
+    }
+  if (rect.xMin() < -kTolerancePixels || rect.yMin() < -kTolerancePixels ||
+      rect.xMax() > w + kTolerancePixels || rect.yMax() > h + kTolerancePixels)
+    Note("cut at the edge", what + " " + Describe(rect), now);
+}
+
+void LayoutCheck::CheckLabels(double now) {
+  for (const backend::DrawnLabel& label : list_.labels)
+    CheckRect(label.screen, static_cast<const engine::GameObject*>(label.object)->path(), now);
+}
+
+// The goal marker is a picture: its quad's corners on the screen.
+void LayoutCheck::CheckMarker(double now) {
+  const GoalGuide* guide = Find<GoalGuide>(engine_.scene());
+  const engine::Camera* camera = engine::Camera::main();
+  if (!guide || !guide->markerShown() || !camera) return;
+  for (const backend::SpriteDraw& sprite : list_.sprites) {
+    if (sprite.sprite != "guidance/Marker") continue;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const engine::Vector2 corner : {engine::Vector2(-0.5f, -0.5f), engine::Vector2(0.5f, -0.5f),
+                                         engine::Vector2(-0.5f, 0.5f), engine::Vector2(0.5f, 0.5f)}) {
+      const glm::vec4 world = sprite.model * glm::vec4(corner.x, corner.y, 0, 1);
+      const engine::Vector3 at = camera->WorldToScreenPoint(engine::Vector3(world));
+      if (at.z <= 0) return;
+      minX = std::min(minX, at.x);
+      maxX = std::max(maxX, at.x);
+      minY = std::min(minY, at.y);
+      maxY = std::max(maxY, at.y);
+    }
+    CheckRect(engine::Rect(minX, minY, maxX - minX, maxY - minY), guide->marker->gameObject().path(), now);
+  }
+}
+
+void LayoutCheck::CheckModels(double now) {
+  for (const void* object : list_.standIns)
+    Note("stand-in model", static_cast<const engine::GameObject*>(object)->path(), now);
+  for (const engine::Component* component : engine_.scene().liveComponents()) {
+    const auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component);
+    if (!renderer || !renderer->visible() || renderer->primitive() != engine::PrimitiveMesh::Box) continue;
+    if (renderer->material.GetColor().a < 0.99f) continue;  // clouds, glass
+    const engine::Vector3 size = renderer->transform().lossyScale();
+    if (std::min({std::abs(size.x), std::abs(size.y), std::abs(size.z)}) >= kPlaceholderSize)
+      Note("placeholder block", renderer->gameObject().path(), now);
+  }
+}
+
+// Something can be done, the player is not at it, and nothing on the screen says so.
+void LayoutCheck::CheckGuidance(double now) {
+  const engine::Scene& scene = engine_.scene();
+  const Player* player = Find<Player>(scene);
+  if (!player) return;
+  const engine::Vector3 at = player->transform().position();
+  const std::optional<play::Goal> goal = play::GoalPlanner().Next(scene, at);
+  bool unguided = goal && !goal->IsAt(at);
+  if (unguided) {
+    const GoalGuide* guide = Find<GoalGuide>(scene);
+    const HintLine* hint = Find<HintLine>(scene);
+    const FirstMinuteHand* hand = Find<FirstMinuteHand>(scene);
+    const VillageCompletion* completion = Find<VillageCompletion>(scene);
+    unguided = !(guide && (guide->arrowShown() || guide->markerShown())) &&
+               !(hint && !hint->hint().empty()) && !(hand && hand->shown()) &&
+               !(completion && completion->IsShowing());
+  }
+  // The guide plans four times a second: a moment between plans is not a finding, two samples are.
+  if (unguided && unguidedLastSample_) Note("no guidance", goal->label, now);
+  unguidedLastSample_ = unguided;
+}
+
+void LayoutCheck::Note(const std::string& kind, const std::string& what, double now) {
+  // Overlap texts carry rectangles that change every frame: one finding per object and kind.
+  const std::string object = what.substr(0, what.find(" ("));
+  auto [entry, added] = findings_.try_emplace({kind, object});
+  if (added) entry->second = {kind, what, now, 0};
+  ++entry->second.frames;
+}
+
+std::vector<LayoutFinding> LayoutCheck::findings() const {
+  std::vector<LayoutFinding> out;
+  for (const auto& [key, finding] : findings_) out.push_back(finding);
+  std::sort(out.begin(), out.end(),
+            [](const LayoutFinding& a, const LayoutFinding& b) { return a.firstSeconds < b.firstSeconds; });
+  return out;
+}
+
+engine::Json LayoutCheck::ToJson() const {
+  engine::Json list = engine::Json::array();
+  for (const LayoutFinding& finding : findings())
+    list.push_back({{"kind", finding.kind},
+                    {"what", finding.what},
+                    {"firstSeconds", finding.firstSeconds},
+                    {"frames", finding.frames}});
+  return {{"framesChecked", framesChecked_},
+          {"width", list_.screenWidth},
+          {"height", list_.screenHeight},
+          {"findings", list}};
+}
+
+void LayoutCheck::Print(std::FILE* out) const {
+  const std::vector<LayoutFinding> all = findings();
+  std::fprintf(out, "layout check at %dx%d: %d frames, %zu findings\n", list_.screenWidth, list_.screenHeight,
+               framesChecked_, all.size());
+  for (const LayoutFinding& finding : all)
+    std::fprintf(out, "  %7.1f s  %-20s %s (%d frames)\n", finding.firstSeconds, finding.kind.c_str(),
+                 finding.what.c_str(), finding.frames);
+}
+
+}  // namespace app
