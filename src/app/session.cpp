@@ -27,6 +27,17 @@ Session::Session(const RunOptions& options)
 
 int Session::Load() {
   if (int code = LoadInput()) return code;
+  if (options_.watch && (!options_.captureFile.empty() || replay_)) {
+    std::fprintf(stderr, "village: --watch cannot go with a capture: a reload would make the run unrepeatable\n");
+    return 2;
+  }
+  if (options_.watch) {
+    const std::string assets = engine::Resources::AssetsDir();
+    reloader_ = std::make_unique<engine::SceneReloader>(
+        engine_, scenePath_,
+        engine::SceneReloader::Options{{"Player"}, {assets + "/tables", assets + "/LevelTables", assets + "/sounds"}});
+    reloader_->BeginRecording();
+  }
   if (!options_.captureFile.empty()) {
     // The start is taken before the scene wakes and touches the data folder.
     captureStart_ = engine::CaptureStart::Now(scenePath_, options_.seed);
@@ -92,6 +103,7 @@ bool Session::BeginFrame(float& delta) {
 void Session::EndFrame() {
   ++framesRun_;
   if (recorder_) recorder_->AfterFrame();
+  if (reloader_) reloader_->AfterFrame();
 }
 
 bool Session::Frame(float delta) {
@@ -148,6 +160,9 @@ void Session::PrintSummary() const {
         "replayed: %llu of %llu frames%s\n", static_cast<unsigned long long>(framesRun_),
         static_cast<unsigned long long>(replay_->length()),
         replay_->recovered() ? " (the capture was cut short; replayed up to its last whole row)" : "");
+  if (reloader_)
+    std::printf("reloads: %d%s\n", reloader_->reloads(),
+                reloader_->problem().empty() ? "" : " (the last one failed; the scene before it ran on)");
   std::printf("log: %zu warnings, %zu errors\n", capture_.Texts(engine::LogLevel::Warning).size(),
               capture_.Texts(engine::LogLevel::Error).size());
 }

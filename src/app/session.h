@@ -10,6 +10,7 @@
 #include "platform/input/capture/capture_recorder.h"
 #include "platform/input/capture/capture_replay.h"
 #include "platform/log/log.h"
+#include "platform/scene/reload/scene_reloader.h"
 #include "platform/loop/engine.h"
 
 namespace app {
@@ -42,6 +43,8 @@ class Session {
   void PrintSummary() const;
 
   engine::Engine& engine() { return engine_; }
+  // With --watch: the reloader of the running scene.
+  engine::SceneReloader* reloader() { return reloader_.get(); }
   const std::string& scenePath() const { return scenePath_; }
 
  private:
@@ -58,6 +61,7 @@ class Session {
   std::optional<engine::CaptureReplay> replay_;
   std::optional<engine::CaptureStart> captureStart_;
   std::unique_ptr<engine::CaptureRecorder> recorder_;
+  std::unique_ptr<engine::SceneReloader> reloader_;
   uint64_t framesRun_ = 0;
   double realTime_ = 0;  // seconds since the run began, paused time included (the timeline's clock)
   bool capNextStep_ = false;

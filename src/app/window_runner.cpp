@@ -26,12 +26,17 @@ namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
 
+// Capturing or watching, a screenshot is of the played window's last frame; otherwise a screenshot run draws
+// its frames unseen on the fixed clock.
+bool ShotAtTheEnd(const RunOptions& options) {
+  return !options.captureFile.empty() || options.watch;
+}
+
 backend::WindowOptions WindowOptionsFor(const RunOptions& options) {
   backend::WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
-  // A capture's screenshot is of the window's last frame; otherwise a screenshot run draws unseen.
-  windowOptions.hidden = !options.screenshot.empty() && options.captureFile.empty();
+  windowOptions.hidden = !options.screenshot.empty() && !ShotAtTheEnd(options);
   windowOptions.scriptedInput = options.replaysCapture;
   windowOptions.safeAreaTop = options.safeAreaTop;
   windowOptions.safeAreaBottom = options.safeAreaBottom;
@@ -147,7 +152,7 @@ int RunWindowed(const RunOptions& options) {
   try {
     std::unique_ptr<backend::GameWindow> window;
     if (int code = OpenWindowAndLoad(session, WindowOptionsFor(options), window)) return code;
-    if (!options.screenshot.empty() && options.captureFile.empty()) {
+    if (!options.screenshot.empty() && !ShotAtTheEnd(options)) {
       int code = TakeScreenshot(session, *window, options.screenshot, options.quiet);
       code = std::max(code, session.Stop());
       session.PrintSummary();

@@ -30,6 +30,8 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Awake has run.
+  bool awoken() const { return awoken_; }
   bool started() const { return started_; }
 
   // Lifecycle hooks. The base Update, FixedUpdate and LateUpdate tell the engine that the class has

@@ -238,6 +238,12 @@ void Scene::Clear() {
   componentDestroyQueue_.clear();
 }
 
+void Scene::DestroyFirstRoots(size_t count) {
+  clearing_ = true;
+  for (size_t i = std::min(count, roots_.size()); i > 0; --i) DestroyNow(roots_[i - 1]->gameObject());
+  clearing_ = false;
+}
+
 void Scene::RemoveRoot(Transform& transform) {
   // Tear-down takes the last root first: found at once from the back.
   auto found = std::find(roots_.rbegin(), roots_.rend(), &transform);

@@ -36,7 +36,10 @@ class Scene {
   // Destroys everything queued; the frame loop calls this at the end of the frame.
   void ProcessDestroyQueue();
   void Clear();
-  // True while Clear() takes the whole scene down (hooks may want to skip reactions to it).
+  // Destroys the first `count` roots at once, the last first, as Clear does: a reload takes the old scene
+  // down beside the new one.
+  void DestroyFirstRoots(size_t count);
+  // True while Clear() or DestroyFirstRoots() takes the scene down (hooks may want to skip reactions to it).
   bool clearing() const { return clearing_; }
 
   const std::vector<Transform*>& roots() const { return roots_; }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -467,9 +468,25 @@ GameObject* FileReferences::Resolve(const Json& value) {
   return found;
 }
 
-std::map<std::string, Ref<GameObject>>& TemplateCache() {
-  static std::map<std::string, Ref<GameObject>> cache;
+SceneLoader::TemplateCache& LoadedTemplates() {
+  static SceneLoader::TemplateCache cache;
   return cache;
+}
+
+struct FilesReadRecord {
+  std::mutex mutex;
+  std::vector<std::string>* files = nullptr;
+};
+
+FilesReadRecord& FilesRead() {
+  static FilesReadRecord record;
+  return record;
+}
+
+void NoteFileRead(const std::string& file) {
+  FilesReadRecord& record = FilesRead();
+  std::lock_guard lock(record.mutex);
+  if (record.files) record.files->push_back(file);
 }
 
 // The place of the first occurrence of `token` in `text`, for parser errors that carry no position.
@@ -485,6 +502,7 @@ void DestroyRootsAfter(Scene& scene, size_t count) {
 }  // namespace
 
 Json SceneLoader::ParseFile(const std::string& file) {
+  NoteFileRead(file);
   std::error_code sizeError;
   auto bytes = std::filesystem::file_size(file, sizeError);
   if (!sizeError && bytes > kMaxFileBytes)
@@ -524,6 +542,27 @@ std::vector<GameObject*> SceneLoader::LoadScene(Engine& engine, const std::strin
 }
 
 std::vector<GameObject*> SceneLoader::LoadSceneJson(Engine& engine, const Json& document, const std::string& file) {
+  std::vector<GameObject*> roots = BuildSceneJson(engine, document, file);
+  for (GameObject* root : roots) root->WakeSubtree();
+  return roots;
+}
+
+std::vector<GameObject*> SceneLoader::BuildScene(Engine& engine, const std::string& file) {
+  TraceSpan span("scene build", file, "scene");
+  return BuildSceneJson(engine, ParseFile(file), file);
+}
+
+void SceneLoader::SwapTemplateCache(TemplateCache& other) {
+  LoadedTemplates().swap(other);
+}
+
+void SceneLoader::RecordFilesRead(std::vector<std::string>* files) {
+  FilesReadRecord& record = FilesRead();
+  std::lock_guard lock(record.mutex);
+  record.files = files;
+}
+
+std::vector<GameObject*> SceneLoader::BuildSceneJson(Engine& engine, const Json& document, const std::string& file) {
   ChainLink link(file);
   Builder builder(engine, engine.scene());
   std::vector<GameObject*> roots;
@@ -536,7 +575,6 @@ std::vector<GameObject*> SceneLoader::LoadSceneJson(Engine& engine, const Json& 
     DestroyRootsAfter(engine.scene(), rootsBefore);  // leave nothing half-built behind
     throw;
   }
-  for (GameObject* root : roots) root->WakeSubtree();
   return roots;
 }
 
@@ -550,7 +588,7 @@ void SceneLoader::LoadSceneOrTemplate(Engine& engine, const std::string& file) {
 
 GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::string& path) {
   std::string full = Resources::PathOf(path);
-  auto& cache = TemplateCache();
+  auto& cache = LoadedTemplates();
   if (auto found = cache.find(full); found != cache.end() && found->second) return *found->second;
   if (!FileIO::Exists(full)) throw SceneFileError(full + ": template not found");
   ChainLink link(full);
@@ -612,7 +650,7 @@ Json Resources::LoadJson(const std::string& path) {
 }
 
 int Resources::UnloadUnusedAssets() {
-  auto& cache = TemplateCache();
+  auto& cache = LoadedTemplates();
   int dropped = 0;
   for (auto it = cache.begin(); it != cache.end();) {
     // A cached template whose object is gone (its engine ended) is dead weight.

@@ -9,11 +9,13 @@
 // kMaxFileBytes, lists and objects nested deeper than JsonText::kMaxNesting, objects nested deeper than 256
 // levels (across template instances too) and files that pull in themselves (through "template" or
 // {"asset": ...}, directly or round a longer cycle) are refused the same way.
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/scene/field_codec.h"
+#include "platform/scene/object.h"
 
 namespace engine {
 
@@ -41,6 +43,22 @@ class SceneLoader {
   // Loads `file` with every check a run's loading makes: as a scene when it holds "roots", else as a
   // template (what `village validate` checks).
   static void LoadSceneOrTemplate(Engine& engine, const std::string& file);
+
+  // Builds the scene file's objects in the live scene with every check of LoadScene but wakes none of them
+  // (a reload wakes them once the old scene is gone); on failure nothing of it is left.
+  static std::vector<GameObject*> BuildScene(Engine& engine, const std::string& file);
+
+  // The loaded templates by file. A reload starts from an empty cache, so that every template is read
+  // afresh, and puts the old one back when it fails.
+  using TemplateCache = std::map<std::string, Ref<GameObject>>;
+  static void SwapTemplateCache(TemplateCache& other);
+
+  // While set, every file that ParseFile reads (scenes, templates, data assets) is added to `files`, from
+  // any thread. Null: none.
+  static void RecordFilesRead(std::vector<std::string>* files);
+
+ private:
+  static std::vector<GameObject*> BuildSceneJson(Engine& engine, const Json& document, const std::string& file);
 };
 
 // Packaged resources under assets/, found by path ("LevelTables/Main", "CursorSetting").
