@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -85,8 +88,26 @@ void PushInputOfFrame(int frame) {
   if (frame == 260) PushMouse(SDL_MOUSEBUTTONUP, kX - 90, kY - 30);
 }
 
+// A folder of the test's own for the capture, which outlives the data folders of both runs.
+class CaptureFolder {
+ public:
+  CaptureFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "village-capture-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? pattern : std::string("village-capture");
+  }
+  ~CaptureFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
 TEST(CaptureReplay, AWindowRunDrivenBySdlEventsReplaysHeadlessToTheSameSavesAndEntries) {
-  const std::string capture = testing::TempDir() + "/window_capture.json";
+  CaptureFolder folder;
+  const std::string capture = folder.File("window_capture.json");
   EndState played;
   {
     TempDataFolder data;
