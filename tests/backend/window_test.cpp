@@ -4,11 +4,16 @@
 
 #include <future>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "backend/render/render_system.h"
+#include "backend/render/view_frustum.h"
 #include "backend/window/game_window.h"
 #include "backend/window/sdl_input.h"
-#include "backend/render/render_system.h"
 #include "backend/window_fixture.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/screen.h"
@@ -118,6 +123,40 @@ TEST_F(GameWindowTest, ScreenTakesTheWindowsPixelSize) {
   EXPECT_EQ(engine::Screen::height(), window->pixelHeight());
   EXPECT_GT(window->pixelWidth(), 0);
   EXPECT_FALSE(window->contextDescription().empty());
+}
+
+// Shapes wholly outside the view are not handed to GL; one whose shadow may reach into it is kept for the
+// shadow pass only.
+TEST_F(GameWindowTest, MeshesOutsideTheViewAreNotDrawn) {
+  engine::GameObject& eye = engine.scene().CreateGameObject("Camera");
+  eye.tag = "MainCamera";
+  eye.AddComponent<engine::Camera>();
+  eye.transform().SetPosition({0, 0, -10});  // looking along +z
+  for (engine::Vector3 at : {engine::Vector3(0, 0, 0), engine::Vector3(0, 0, -30), engine::Vector3(80, 0, 0),
+                             engine::Vector3(0, 80, 20)})
+    engine.scene().CreateGameObject("Box").AddComponent<engine::MeshRenderer>().transform().SetPosition(at);
+  window->RunFixedFrames(1);
+  EXPECT_EQ(window->stats().meshInstances, 4u);
+  EXPECT_EQ(window->stats().meshInstancesDrawn, 1u) << "only the box in front of the camera";
+}
+
+TEST(ViewFrustumTest, SpheresWhollyOutsideTheVolumeAreTheOnlyOnesThatCannotShow) {
+  const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.5f, 100.0f);
+  const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+  const ViewFrustum frustum(projection * view);
+  struct Case {
+    glm::vec3 center;
+    float radius;
+    bool mayShow;
+  };
+  for (const Case& c :
+       {Case{{0, 0, -10}, 0.1f, true}, Case{{0, 0, 10}, 1, false}, Case{{0, 0, 0.2f}, 1, true},
+        Case{{20, 0, -10}, 1, false}, Case{{20, 0, -10}, 15, true}, Case{{0, 0, -120}, 5, false},
+        Case{{0, 0, -120}, 25, true}, Case{{0, -8, -10}, 1, false}})
+    EXPECT_EQ(frustum.MayShow(c.center, c.radius), c.mayShow)
+        << c.center.x << " " << c.center.y << " " << c.center.z;
+  glm::mat4 stretched = glm::scale(glm::translate(glm::mat4(1), glm::vec3(4, 0, 0)), glm::vec3(1, 3, 0.5f));
+  EXPECT_FLOAT_EQ(BoundingRadius(stretched, 0.5f), 1.5f);
 }
 
 TEST_F(GameWindowTest, FocusLossPausesAndRegainResumesOnce) {

@@ -5,6 +5,7 @@
 
 #include "backend/render/font_atlas.h"
 #include "backend/render/shaders.h"
+#include "backend/render/view_frustum.h"
 #include "platform/trace/trace.h"
 
 namespace backend {
@@ -120,6 +121,8 @@ void GlRenderer::CreateMeshes() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = GLsizei(data.indices.size());
+    for (const MeshVertex& vertex : data.vertices)
+      mesh.radius = std::max(mesh.radius, glm::length(vertex.position));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (int column = 0; column < 4; ++column)
       FloatAttribute(2 + column, 4, kInstanceFloats, column * 4, true);
@@ -181,43 +184,53 @@ void GlRenderer::DrawMeshes(const DrawList& list, const glm::mat4& viewProjectio
   SetVector3(mesh_.Uniform("uCameraPosition"), list.cameraPosition);
   SetVector3(mesh_.Uniform("uHazeColor"), {list.clearColor.r, list.clearColor.g, list.clearColor.b});
   glUniform2f(mesh_.Uniform("uHazeRange"), 45, 160);
-  std::vector<MeshInstance> translucent;
+  const ViewFrustum frustum(viewProjection);
+  auto inView = [&](size_t shape, const MeshInstance& instance) {
+    return frustum.MayShow(glm::vec3(instance.model[3]),
+                           BoundingRadius(instance.model, meshes_[shape].radius));
+  };
+  std::vector<MeshInstance> opaque, translucent;
   for (size_t shape = 0; shape < list.meshes.size(); ++shape) {
     const auto& instances = list.meshes[shape];
-    if (instances.empty()) continue;
     stats_.meshInstances += instances.size();
-    std::vector<MeshInstance> opaque;
-    opaque.reserve(instances.size());
+    opaque.clear();
     for (const MeshInstance& instance : instances)
-      (instance.color.a >= 0.999f ? opaque : translucent).push_back(instance);
-    if (opaque.empty()) continue;
-    UploadInstances(opaque);
-    glBindVertexArray(meshes_[shape].vao);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            GLsizei(opaque.size()));
-    ++stats_.drawCalls;
+      if (instance.color.a >= 0.999f && inView(shape, instance)) opaque.push_back(instance);
+    // Near to far: what stands behind something drawn already fails the depth test before it is shaded.
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const MeshInstance& a, const MeshInstance& b) {
+      return glm::dot(glm::vec3(a.model[3]) - list.cameraPosition, list.cameraForward) <
+             glm::dot(glm::vec3(b.model[3]) - list.cameraPosition, list.cameraForward);
+    });
+    DrawInstances(shape, opaque);
   }
-  if (translucent.empty()) return;
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (size_t shape = 0; shape < list.meshes.size(); ++shape) {
-    std::vector<MeshInstance> ofShape;
+    translucent.clear();
     for (const MeshInstance& instance : list.meshes[shape])
-      if (instance.color.a < 0.999f) ofShape.push_back(instance);
-    if (ofShape.empty()) continue;
-    UploadInstances(ofShape);
-    glBindVertexArray(meshes_[shape].vao);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            GLsizei(ofShape.size()));
-    ++stats_.drawCalls;
+      if (instance.color.a < 0.999f && inView(shape, instance)) translucent.push_back(instance);
+    DrawInstances(shape, translucent);
   }
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawInstances(size_t shape, const std::vector<MeshInstance>& instances) {
+  if (instances.empty()) return;
+  stats_.meshInstancesDrawn += instances.size();
+  UploadInstances(instances);
+  glBindVertexArray(meshes_[shape].vao);
+  glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                          GLsizei(instances.size()));
+  ++stats_.drawCalls;
 }
 
 void GlRenderer::DrawShadows(const DrawList& list, const glm::mat4& viewProjection) {
   engine::TraceSpan span("draw shadows", "render");
   if (list.sunDirection.y >= -0.05f) return;
-  glDisable(GL_CULL_FACE);
+  // A closed caster's faces toward the sun cover its whole shadow: the others are left out.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glEnable(GL_STENCIL_TEST);
@@ -230,11 +243,22 @@ void GlRenderer::DrawShadows(const DrawList& list, const glm::mat4& viewProjecti
   SetVector3(shadow_.Uniform("uSunDirection"), list.sunDirection);
   glUniform1f(shadow_.Uniform("uPlaneHeight"), list.shadowPlaneHeight + 0.01f);
   glUniform4f(shadow_.Uniform("uShadowColor"), 0.12f, 0.1f, 0.18f, 0.3f);
+  // A shadow lies between its caster and the caster's foot on the ground along the sun, stretched by the
+  // sun's slant: the sphere about that stretch is tested.
+  const ViewFrustum frustum(viewProjection);
+  const float slant = 1 / std::max(-list.sunDirection.y, 0.05f);
   std::vector<MeshInstance> casters;
   for (size_t shape = 0; shape < list.meshes.size(); ++shape) {
     casters.clear();
-    for (const MeshInstance& instance : list.meshes[shape])
-      if (instance.castsShadow && instance.color.a > 0.5f) casters.push_back(instance);
+    for (const MeshInstance& instance : list.meshes[shape]) {
+      if (!instance.castsShadow || instance.color.a <= 0.5f) continue;
+      const glm::vec3 center(instance.model[3]);
+      const float above = std::max(center.y - list.shadowPlaneHeight, 0.0f);
+      const glm::vec3 foot = center + list.sunDirection * (above * slant);
+      const float radius = BoundingRadius(instance.model, meshes_[shape].radius) * slant;
+      if (frustum.MayShow((center + foot) * 0.5f, radius + glm::length(foot - center) * 0.5f))
+        casters.push_back(instance);
+    }
     if (casters.empty()) continue;
     UploadInstances(casters);
     glBindVertexArray(meshes_[shape].vao);

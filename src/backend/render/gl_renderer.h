@@ -1,6 +1,7 @@
 #pragma once
 // Draws a frame's draw list with OpenGL ES 3 (or desktop GL 3.3): lit instanced meshes, their shadows
 // flattened onto the ground, sprites and ring gauges, particles, labels, then the user interface.
+// Mesh instances (and shadows) wholly outside the view are not handed to GL.
 // Needs a current GL context for its whole life.
 #include <epoxy/gl.h>
 
@@ -18,7 +19,8 @@ class FontAtlas;
 
 struct RenderStats {
   int drawCalls = 0;
-  size_t meshInstances = 0;
+  size_t meshInstances = 0;       // in the draw list
+  size_t meshInstancesDrawn = 0;  // of those, in view
   size_t particles = 0;
   size_t uiVertices = 0;
 };
@@ -42,6 +44,7 @@ class GlRenderer {
   struct MeshBuffers {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
+    float radius = 0;  // of the sphere about the origin holding the shape
   };
   void CreateMeshes();
   void DrawMeshes(const DrawList& list, const glm::mat4& viewProjection);
@@ -51,6 +54,7 @@ class GlRenderer {
   void DrawWorldText(const DrawList& list, const glm::mat4& viewProjection);
   void DrawUi(const DrawList& list, int width, int height);
   void UploadInstances(const std::vector<MeshInstance>& instances);
+  void DrawInstances(size_t shape, const std::vector<MeshInstance>& instances);
 
   const FontAtlas& font_;
   std::unique_ptr<ProgramBinaryCache> programCache_;  // until saved
