@@ -12,38 +12,35 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(model) * aNormal;
-  vColor = iColor;
+  // Lit at the corners (the shapes' faces are flat or finely divided): the pixels only add the haze.
+  vec3 n = normalize(mat3(model) * aNormal);
+  float sun = max(dot(n, -uSunDirection), 0.0);
+  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  vColor = vec4(iColor.rgb * (ambient + uSunColor * sun), iColor.a);
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uHazeColor;
 uniform vec2 uHazeRange;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float sun = max(dot(n, -uSunDirection), 0.0);
-  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-  vec3 color = vColor.rgb * (ambient + uSunColor * sun);
   float haze = clamp((length(vWorld - uCameraPosition) - uHazeRange.x) / (uHazeRange.y - uHazeRange.x), 0.0, 1.0);
-  fragColor = vec4(mix(color, uHazeColor, haze * 0.55), vColor.a);
+  fragColor = vec4(mix(vColor.rgb, uHazeColor, haze * 0.55), vColor.a);
 }
 )";
 
