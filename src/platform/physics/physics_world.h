@@ -126,7 +126,7 @@ class PhysicsWorld : public EngineSystem {
   mutable SphereCastMemo sphereCastMemo_;
 };
 
-// The running engine's physics world, Unity style.
+// Queries on the running engine's physics world, for code that holds no world of its own.
 class Physics {
  public:
   static std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
