@@ -3,14 +3,14 @@
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
-#include "village/player.h"
+#include "shell/level_player.h"
 
 VILLAGE_COMPONENT(Level, fields) {
   fields.Field("player", &Level::player);
 }
 
 void Level::Init(Tovax::FullScreenInputHandler* inputHandler) {
-  Player* owner = player.get();
+  LevelPlayer* owner = player.get();
   if (!owner) {
     engine::Log::Error("Level on " + gameObject().path() + ": player is not set");
     return;

@@ -5,14 +5,14 @@
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
-class Player;
+class LevelPlayer;
 namespace Tovax {
 class FullScreenInputHandler;
 }
 
 class Level : public engine::Component {
  public:
-  engine::Ref<Player> player;
+  engine::Ref<LevelPlayer> player;
 
   bool Completed() const { return completed_; }
   bool Dead() const { return dead_; }

@@ -15,6 +15,7 @@
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
+#include "shell/level_player.h"
 #include "village/player_animation.h"
 
 class Level;
@@ -23,7 +24,7 @@ namespace Tovax {
 class FullScreenInputHandler;
 }
 
-class Player : public engine::Component, public engine::AnimationEventReceiver {
+class Player : public LevelPlayer, public engine::AnimationEventReceiver {
  public:
   // Authored
   float groundCheckOffsetY = 0.3f;
@@ -48,7 +49,6 @@ class Player : public engine::Component, public engine::AnimationEventReceiver {
   bool isMove = false;
 
   // Run time
-  engine::Ref<Level> level;
   engine::Ref<Tovax::FullScreenInputHandler> inputHandler;
   engine::Vector2 beforePointer{0};
   bool isAttack = false;
@@ -66,7 +66,7 @@ class Player : public engine::Component, public engine::AnimationEventReceiver {
 
   // Called by the level right after it becomes current. Without an authored joystick the player
   // steers by the joystick the input handler feeds, or else the scene's first.
-  void init(Level* lv, Tovax::FullScreenInputHandler* ih);
+  void init(Level* lv, Tovax::FullScreenInputHandler* ih) override;
   // One strike: the attack motion's event at its strike moment.
   void PlayHitParticle();
   bool OnAnimationEvent(const std::string& function) override;

@@ -84,7 +84,7 @@ TEST_F(LevelLoopTest, InitHandsThePlayerItsLevelAndTheInputHandler) {
   Main& main = MakeMain();
   engine.RunFrames(2);
   ASSERT_TRUE(main.level);
-  Player* player = main.level->player.get();
+  auto* player = dynamic_cast<Player*>(main.level->player.get());
   ASSERT_NE(player, nullptr);
   EXPECT_TRUE(player->gameObject().transform().IsChildOf(main.level->transform())) << "the copy's own player";
   EXPECT_EQ(player->level.get(), main.level.get());

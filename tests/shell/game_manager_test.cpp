@@ -136,9 +136,10 @@ TEST(GameManagerTest, FirstFrameLoadsTheStageAtTheRootAndHandsOverTheInputHandle
   Level& level = *rig.manager->currentGameContainer;
   EXPECT_EQ(level.transform().parent(), nullptr);
   EXPECT_EQ(level.transform().position(), engine::Vector3(1, 2, 3));
-  ASSERT_TRUE(level.player);
-  EXPECT_EQ(level.player->level.get(), &level);
-  EXPECT_EQ(level.player->inputHandler.get(), rig.handler);
+  auto* player = dynamic_cast<Player*>(level.player.get());
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->level.get(), &level);
+  EXPECT_EQ(player->inputHandler.get(), rig.handler);
 
   rig.Run(1);
   EXPECT_EQ(rig.manager->currentGameContainer.get(), &level) << "a level in play must not be reloaded";
