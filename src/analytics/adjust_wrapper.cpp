@@ -1,7 +1,6 @@
 #include "analytics/adjust_wrapper.h"
 
 #include "analytics/attribution_start.h"
-#include "analytics/attribution_text.h"
 #include "analytics/engagement_clock.h"
 #include "analytics/number_text.h"
 #include "platform/attribution/attribution_sdk.h"
@@ -17,18 +16,8 @@ using engine::attribution::AdRevenue;
 using engine::attribution::AttributionEvent;
 using engine::attribution::AttributionSdk;
 
-std::string CostAmountText(const std::optional<double>& amount) {
-  return FormatDefaultReal(amount.value_or(0));
-}
-
 std::string AdjustWrapper::AttributionInfo::ToString() const {
-  return kAttributionHeading + AttributionLine("AdId", AdId) + AttributionLine("Network", Network) +
-         AttributionLine("AdGroup", AdGroup) + AttributionLine("Campaign", Campaign) +
-         AttributionLine("Creative", Creative) + AttributionLine("ClickLabel", ClickLabel) +
-         AttributionLine("TrackerName", TrackerName) + AttributionLine("TrackerToken", TrackerToken) +
-         AttributionLine("CostType", CostType) + AttributionLine("CostAmount", CostAmountText(CostAmount)) +
-         AttributionLine("CostCurrency", CostCurrency) +
-         AttributionLine("FbInstallReferrer", FbInstallReferrer);
+  return HyperCasual::AttributionInfo::ToString() + AttributionLine("FbInstallReferrer", FbInstallReferrer);
 }
 
 void AdjustWrapper::ManualStart() {
@@ -182,7 +171,7 @@ void AdjustWrapper::OnMaxSdkInitialized() {
 
 void AdjustWrapper::OnAttributionChanged(const engine::attribution::AttributionData& attribution) {
   auto info = std::make_shared<AttributionInfo>();
-  FillAttributionInfo(attribution, *info);
+  info->Fill(attribution);
   info->FbInstallReferrer = attribution.fbInstallReferrer;
   attribution_ = info;
   engine::Log::Info(attribution_->ToString());

@@ -11,6 +11,7 @@
 #include "analytics/ad_keys.h"
 #include "analytics/adjust_events.h"
 #include "analytics/analytics.h"
+#include "analytics/attribution_info.h"
 #include "analytics/decimal.h"
 #include "platform/attribution/attribution_types.h"
 #include "platform/scene/component.h"
@@ -19,19 +20,9 @@ namespace Tovax::HyperCasual {
 
 class AdjustWrapper : public engine::Component {
  public:
-  class AttributionInfo {
+  // The shared record, and the install referrer the game's wrapper also keeps.
+  class AttributionInfo : public HyperCasual::AttributionInfo {
    public:
-    std::string AdId;
-    std::string Network;
-    std::string AdGroup;
-    std::string Campaign;
-    std::string Creative;
-    std::string ClickLabel;
-    std::string TrackerName;
-    std::string TrackerToken;
-    std::string CostType;
-    std::optional<double> CostAmount;
-    std::string CostCurrency;
     std::string FbInstallReferrer;
 
     std::string ToString() const;

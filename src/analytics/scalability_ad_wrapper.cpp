@@ -1,7 +1,6 @@
 #include "analytics/scalability_ad_wrapper.h"
 
 #include "analytics/attribution_start.h"
-#include "analytics/attribution_text.h"
 #include "analytics/engagement_clock.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/log/log.h"
@@ -13,17 +12,6 @@
 namespace Tovax {
 
 using engine::attribution::AttributionSdk;
-using HyperCasual::AttributionLine;
-
-std::string ScalabilityAdWrapper::AttributionInfo::ToString() const {
-  return HyperCasual::kAttributionHeading + AttributionLine("AdId", AdId) +
-         AttributionLine("Network", Network) + AttributionLine("AdGroup", AdGroup) +
-         AttributionLine("Campaign", Campaign) + AttributionLine("Creative", Creative) +
-         AttributionLine("ClickLabel", ClickLabel) + AttributionLine("TrackerName", TrackerName) +
-         AttributionLine("TrackerToken", TrackerToken) + AttributionLine("CostType", CostType) +
-         AttributionLine("CostAmount", HyperCasual::CostAmountText(CostAmount)) +
-         AttributionLine("CostCurrency", CostCurrency);
-}
 
 void ScalabilityAdWrapper::EnsureStarted() {
   if (state != State::NotStarted) return;
@@ -65,7 +53,7 @@ void ScalabilityAdWrapper::OnLevelEnd(bool justLooped) {
 void ScalabilityAdWrapper::OnAttributionChanged(const engine::attribution::AttributionData& attribution) {
   EnsureStarted();
   auto info = std::make_shared<AttributionInfo>();
-  HyperCasual::FillAttributionInfo(attribution, *info);
+  info->Fill(attribution);
   attribution_ = info;
   engine::Log::Info(attribution_->ToString());
 }

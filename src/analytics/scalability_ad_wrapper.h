@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analytics/ad_keys.h"
+#include "analytics/attribution_info.h"
 #include "platform/attribution/attribution_types.h"
 #include "platform/scene/component.h"
 
@@ -17,22 +18,7 @@ class ScalabilityAdWrapper : public engine::Component {
  public:
   enum class State : std::int32_t { NotStarted = 0, SdkInitializing = 1, SdkInitialized = 2, Error = 3 };
 
-  class AttributionInfo {
-   public:
-    std::string AdId;
-    std::string Network;
-    std::string AdGroup;
-    std::string Campaign;
-    std::string Creative;
-    std::string ClickLabel;
-    std::string TrackerName;
-    std::string TrackerToken;
-    std::string CostType;
-    std::optional<double> CostAmount;
-    std::string CostCurrency;
-
-    std::string ToString() const;
-  };
+  using AttributionInfo = HyperCasual::AttributionInfo;
 
   // Authored: game time between engagement events, in seconds.
   float engagementEventInterval = 30;
