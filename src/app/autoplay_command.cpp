@@ -13,6 +13,7 @@
 #include "app/layout_check.h"
 #include "app/run_guard.h"
 #include "app/run_options.h"
+#include "app/scratch_folder.h"
 #include "app/session.h"
 #include "app/stop_signal.h"
 #include "app/trace_option.h"
@@ -32,18 +33,18 @@ namespace fs = std::filesystem;
 // The files by which a data folder holds a game in progress.
 constexpr const char* kSaveFiles[] = {"worldData.txt", "inventoryData.txt"};
 
-// A data folder for the run: the given one when it holds no save, else a new temporary one.
+// A data folder for the run: the given one when it holds no save, else a new temporary one (`scratch`).
 // Empty, with the problem printed, when it cannot be used.
-std::optional<std::string> PrepareDataFolder(const std::string& given, bool& temporary) {
-  temporary = given.empty();
-  if (temporary) {
-    std::string pattern = (fs::temp_directory_path() / "village-autoplay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+std::optional<std::string> PrepareDataFolder(const std::string& given,
+                                             std::optional<ScratchFolder>& scratch) {
+  if (given.empty()) {
+    scratch.emplace("village-autoplay");
+    if (!scratch->made()) {
       std::fprintf(stderr, "village: cannot make a temporary data folder in %s\n",
-                   fs::temp_directory_path().c_str());
+                   ScratchFolder::Root().c_str());
       return std::nullopt;
     }
-    return pattern;
+    return scratch->path();
   }
   for (const char* name : kSaveFiles) {
     std::error_code error;
@@ -216,8 +217,8 @@ int RunAutoplay(const AutoplayOptions& options) {
     std::fprintf(stderr, "village: --size %s: expected WxH, e.g. 540x960\n", options.size.c_str());
     return 2;
   }
-  bool temporary = false;
-  const std::optional<std::string> folder = PrepareDataFolder(options.dataDir, temporary);
+  std::optional<ScratchFolder> scratch;  // removed as the run ends
+  const std::optional<std::string> folder = PrepareDataFolder(options.dataDir, scratch);
   if (!folder) return 2;
   engine::DataFolder::Set(*folder);
   engine::KeyValueStore::ResetDefault();
@@ -243,10 +244,6 @@ int RunAutoplay(const AutoplayOptions& options) {
       code = 2;
     else if (!reached || outcome.layoutFindings > 0)
       code = 1;
-  }
-  if (temporary) {
-    std::error_code ignored;
-    fs::remove_all(*folder, ignored);
   }
   return code;
 }

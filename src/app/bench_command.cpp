@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/run_options.h"
+#include "app/scratch_folder.h"
 #include "app/session.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
@@ -36,28 +37,24 @@ struct FrameCosts {
   std::string trace;  // the run's trace file, when plotting
 };
 
-// A fresh data folder for one run, removed afterwards.
-class ScratchFolder {
+// A fresh data folder for one run, the data folder while this lives, removed afterwards.
+class BenchDataFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "village-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch data folder in /tmp");
-    path_ = pattern;
+  BenchDataFolder() : folder_("village-bench") {
+    if (!folder_.made()) throw std::runtime_error("cannot make a scratch data folder in /tmp");
     engine::KeyValueStore::ResetDefault();
-    engine::DataFolder::Set(path_);
+    engine::DataFolder::Set(folder_.path());
   }
-  ~ScratchFolder() {
+  ~BenchDataFolder() {
     engine::KeyValueStore::ResetDefault();
     engine::DataFolder::Set("");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
   }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
+  BenchDataFolder(const BenchDataFolder&) = delete;
+  BenchDataFolder& operator=(const BenchDataFolder&) = delete;
+  const std::string& path() const { return folder_.path(); }
 
  private:
-  std::string path_;
+  ScratchFolder folder_;
 };
 
 double Percentile(const std::vector<double>& sorted, double share) {
@@ -70,7 +67,7 @@ double Percentile(const std::vector<double>& sorted, double share) {
 // `trace` when given). Empty on failure.
 std::optional<FrameCosts> RunScene(const std::string& label, const std::string& scene, int frames,
                                    const std::string& trace) {
-  ScratchFolder folder;
+  BenchDataFolder folder;
   std::string error;
   if (!trace.empty() && !engine::Trace::Open(trace, error)) {
     std::fprintf(stderr, "village: %s\n", error.c_str());
@@ -131,28 +128,22 @@ double Median(const FrameCosts& costs) {
 // The village of `copies` copies, written into a temporary file (removed with this).
 class CopiedVillage {
  public:
-  explicit CopiedVillage(int copies) {
+  explicit CopiedVillage(int copies) : folder_("village-copies") {
     std::ifstream input(DefaultScenePath());
     nlohmann::ordered_json scene = nlohmann::ordered_json::parse(input, nullptr, false);
     std::string problem;
     if (scene.is_discarded() || !play::VillageCopies::Make(scene, copies, problem))
       throw std::runtime_error(DefaultScenePath() + ": " + (problem.empty() ? "not JSON" : problem));
-    std::string pattern = (std::filesystem::temp_directory_path() / "village-copies-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder in /tmp");
-    folder_ = pattern;
-    path_ = folder_ + "/village_" + std::to_string(copies) + "x.json";
+    if (!folder_.made()) throw std::runtime_error("cannot make a scratch folder in /tmp");
+    path_ = folder_.path() + "/village_" + std::to_string(copies) + "x.json";
     std::ofstream(path_) << scene.dump(1) << "\n";
-  }
-  ~CopiedVillage() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   CopiedVillage(const CopiedVillage&) = delete;
   CopiedVillage& operator=(const CopiedVillage&) = delete;
   const std::string& path() const { return path_; }
 
  private:
-  std::string folder_;
+  ScratchFolder folder_;
   std::string path_;
 };
 

@@ -18,6 +18,7 @@
 #include "app/record_progress.h"
 #include "app/replay_command.h"
 #include "app/run_guard.h"
+#include "app/scratch_folder.h"
 #include "app/session.h"
 #include "app/stop_signal.h"
 #include "backend/video/encode_queue.h"
@@ -42,7 +43,7 @@ namespace {
 constexpr double kDefaultSeconds = 10.0;
 constexpr double kTimelineTailSeconds = 1.0;  // after the timeline's last event
 constexpr int kMaxSide = 4096;
-const std::vector<std::string> kPresets = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+const std::vector<std::string> kPresets = {"ultrafast", "superfast", "veryfast", "faster",  "fast",
                                            "medium",    "slow",      "slower",   "veryslow"};
 
 int Refuse(const std::string& message) {
@@ -55,11 +56,12 @@ int CheckOptions(const RecordOptions& options, const backend::VideoEncoderFactor
                  backend::VideoSettings& settings) {
   if (!backend::ParseSize(options.size, settings.width, settings.height) || settings.width > kMaxSide ||
       settings.height > kMaxSide)
-    return Refuse("--size wants WxH up to " + std::to_string(kMaxSide) + ", e.g. 540x960, got \"" + options.size +
-                  "\"");
+    return Refuse("--size wants WxH up to " + std::to_string(kMaxSide) + ", e.g. 540x960, got \"" +
+                  options.size + "\"");
   if (settings.width % 2 || settings.height % 2)
     return Refuse("--size " + options.size + ": H.264 in yuv420p needs an even width and height");
-  if (settings.width < 16 || settings.height < 16) return Refuse("--size " + options.size + " is too small (16x16 at least)");
+  if (settings.width < 16 || settings.height < 16)
+    return Refuse("--size " + options.size + " is too small (16x16 at least)");
   if (options.fps != 30 && options.fps != 60)
     return Refuse("--fps must be 30 or 60, got " + std::to_string(options.fps));
   settings.fps = options.fps;
@@ -68,30 +70,10 @@ int CheckOptions(const RecordOptions& options, const backend::VideoEncoderFactor
   if (std::string missing = encoder.MissingEncoders(); !missing.empty()) return Refuse(missing);
   std::filesystem::path out(options.out);
   std::error_code error;
-  if (std::filesystem::is_directory(out, error)) return Refuse(options.out + " is a folder; --out wants a file name");
+  if (std::filesystem::is_directory(out, error))
+    return Refuse(options.out + " is a folder; --out wants a file name");
   return 0;
 }
-
-// A data folder of its own for a recording, so that it starts from a fresh game (the same run gives
-// the same video) and leaves the player's saves alone; removed afterwards.
-class ScratchDataFolder {
- public:
-  ScratchDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "village-record-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchDataFolder() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDataFolder(const ScratchDataFolder&) = delete;
-  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 double TimelineSeconds(const RunOptions& run) {
   if (run.inputFile.empty()) return 0;
@@ -188,10 +170,13 @@ RecordCommand::RecordCommand(CLI::App& cli) {
   command_->add_option("--scene", run.scene, "scene file (default: the village)");
   auto* input = command_->add_option("--input", run.inputFile,
                                      "scripted input timeline (JSON); its touches show as the cursor");
-  command_->add_flag("--autoplay", options_.autoplay, "the autoplay bot plays (through the joystick, as a finger would)")
+  command_
+      ->add_flag("--autoplay", options_.autoplay,
+                 "the autoplay bot plays (through the joystick, as a finger would)")
       ->excludes(input);
-  auto* seconds = command_->add_option("--seconds", run.seconds,
-                                       "video seconds (default: the timeline's length + 1 s, else 10)")
+  auto* seconds = command_
+                      ->add_option("--seconds", run.seconds,
+                                   "video seconds (default: the timeline's length + 1 s, else 10)")
                       ->check(CLI::PositiveNumber);
   command_->add_option("--frames", run.frames, "video frames (instead of --seconds)")
       ->check(CLI::PositiveNumber)
@@ -201,12 +186,14 @@ RecordCommand::RecordCommand(CLI::App& cli) {
   command_->add_option("--data-dir", run.dataDir,
                        "data folder to play from (default: a fresh one of its own, removed afterwards)");
   command_->add_option("--seed", run.seed, "seed of the random source");
-  command_->add_option("--quality", options_.quality, "x264 constant quality, 0 (lossless) to 51 (default 18)")
+  command_
+      ->add_option("--quality", options_.quality, "x264 constant quality, 0 (lossless) to 51 (default 18)")
       ->check(CLI::Range(0, 51));
   command_->add_option("--preset", options_.preset, "x264 speed preset (default veryfast)")
       ->check(CLI::IsMember(kPresets));
-  command_->add_option("--cursor", options_.cursor,
-                       "tap cursor overlay: auto (the scene's own, or one for --input and --autoplay), on, off")
+  command_
+      ->add_option("--cursor", options_.cursor,
+                   "tap cursor overlay: auto (the scene's own, or one for --input and --autoplay), on, off")
       ->check(CLI::IsMember({"auto", "on", "off"}));
   command_->add_flag("--quiet", run.quiet, "print no summary");
 }
@@ -247,11 +234,12 @@ int RecordCommand::Run() {
     run.seconds = timeline > 0 ? timeline : kDefaultSeconds;
   }
 
-  std::optional<ScratchDataFolder> scratch;
+  // A data folder of its own, unless given, so that a recording starts from a fresh game (the same run gives
+  // the same video) and leaves the player's saves alone; removed afterwards.
+  std::optional<ScratchFolder> scratch;
   if (run.dataDir.empty()) {
-    scratch.emplace();
-    if (scratch->path().empty())
-      return Refuse("cannot make a data folder in " + std::filesystem::temp_directory_path().string());
+    scratch.emplace("village-record");
+    if (!scratch->made()) return Refuse("cannot make a data folder in " + ScratchFolder::Root());
     run.dataDir = scratch->path();
   }
   engine::DataFolder::Set(run.dataDir);

@@ -9,6 +9,7 @@
 #include "app/headless_runner.h"
 #include "app/record_command.h"
 #include "app/run_guard.h"
+#include "app/scratch_folder.h"
 #include "app/stop_signal.h"
 #include "app/window_runner.h"
 #include "platform/input/capture/capture_replay.h"
@@ -52,10 +53,10 @@ int PrepareCaptureRun(RunOptions& run, bool* isCapture) {
   run.width = start.screenWidth;
   run.height = start.screenHeight;
   if (run.dataDir.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "village-replay-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      return Refuse("cannot make a data folder in " + std::filesystem::temp_directory_path().string());
-    run.dataDir = pattern;
+    ScratchFolder folder("village-replay");
+    if (!folder.made()) return Refuse("cannot make a data folder in " + ScratchFolder::Root());
+    folder.Keep();
+    run.dataDir = folder.path();
   } else if (std::string held = HeldSave(run.dataDir); !held.empty()) {
     return Refuse("--data-dir " + run.dataDir + " holds a game (" + held +
                   "); a replay starts from the capture's own state in an empty folder");
