@@ -128,10 +128,8 @@ Recorded RecordFrames(Session& session, const backend::VideoSettings& settings, 
   Recorded recorded;
   try {
     while (recorded.frames < frames && !session.engine().quitRequested && !StopSignalReceived()) {
-      if (autoplay) {
-        if (autoplay->Finished()) break;
-        autoplay->BeforeFrame();
-      }
+      // The bot plays on after the village is complete: a recording is as long as asked.
+      if (autoplay) autoplay->BeforeFrame();
       if (!session.Frame(step)) {
         if (session.PausedForGood()) break;
         continue;
@@ -269,7 +267,10 @@ int RecordCommand::Run() {
     window.PumpEvents();
     const int frames = session.FramesToRun(kDefaultSeconds, 1.0f / settings.fps);
     std::optional<play::AutoplayRun> autoplay;
-    if (options_.autoplay) autoplay.emplace(session.engine(), frames / double(settings.fps) / 60.0 + 1.0);
+    if (options_.autoplay) {
+      autoplay.emplace(session.engine(), frames / double(settings.fps) / 60.0 + 1.0);
+      autoplay->PlayOn();
+    }
     backend::EncodeQueue queue(*writer);
     recorded = RecordFrames(session, settings, frames, queue, autoplay ? &*autoplay : nullptr);
     queue.Finish();

@@ -1,6 +1,7 @@
 #include "play/autoplay_run.h"
 
 #include "play/situation_reader.h"
+#include "world/village_completion.h"
 
 namespace play {
 
@@ -14,8 +15,14 @@ void AutoplayRun::BeforeFrame() {
       driver_.Steer(now);
   };
   if (completedAt_) {
+    TapAwayTheCard(now);
+    if (playOn_) {
+      if (!follower_ && engine_.clock().frameCount % kThinkEveryFrames == 0)
+        driver_.Think(SituationReader::Read(engine_.scene()), now);
+    } else if (now - *completedAt_ >= kSettleSeconds) {
+      finished_ = true;
+    }
     steer();
-    if (now - *completedAt_ >= kSettleSeconds) finished_ = true;
     return;
   }
   if (engine_.clock().frameCount % kThinkEveryFrames == 0) {
@@ -32,7 +39,9 @@ void AutoplayRun::BeforeFrame() {
     if (!lastHouseAt_ && sawHouseStanding_ && counts.houses == counts.housesTotal) lastHouseAt_ = now;
     if (situation_.village.Complete()) {
       completedAt_ = now;
-      endTime_ = now;
+      // The village's own record of the moment (to the frame, on the play clock its log line names).
+      const VillageCompletion* completion = engine_.scene().FindObjectOfType<VillageCompletion>();
+      endTime_ = completion && completion->CompletedAt() ? *completion->CompletedAt() : now;
       tracker_.Finish(now);
     } else if (!follower_) {
       driver_.Think(situation_, now);
@@ -45,6 +54,17 @@ void AutoplayRun::BeforeFrame() {
     return;
   }
   steer();
+}
+
+// A person reads the completion card for a moment and taps it away.
+void AutoplayRun::TapAwayTheCard(double now) {
+  VillageCompletion* completion = engine_.scene().FindObjectOfType<VillageCompletion>();
+  if (!completion || !completion->IsShowing()) {
+    cardSince_.reset();
+    return;
+  }
+  if (!cardSince_) cardSince_ = now;
+  if (now - *cardSince_ >= kReadCardSeconds) completion->Dismiss();
 }
 
 AutoplayReport AutoplayRun::Report(std::uint32_t seed) const {
@@ -112,8 +132,9 @@ engine::Json AutoplayReport::ToJson() const {
 
 namespace {
 
+// Whole seconds cut off, as the village's own play-time texts.
 std::string Clock(double seconds) {
-  const int whole = static_cast<int>(seconds + 0.5);
+  const int whole = static_cast<int>(seconds);
   char text[32];
   std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
   return text;

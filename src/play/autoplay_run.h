@@ -49,6 +49,8 @@ class AutoplayRun {
   // Prints every goal taken and dropped, with the game time, to `out`.
   void TraceGoals(std::FILE* out);
 
+  // Once the village is complete, play on (free play, for a recording) instead of finishing.
+  void PlayOn() { playOn_ = true; }
   // Call before every frame.
   void BeforeFrame();
   bool Finished() const { return finished_; }
@@ -63,6 +65,8 @@ class AutoplayRun {
   static constexpr std::uint64_t kThinkEveryFrames = 10;
   // Frames run on after completion so the last saves are written.
   static constexpr double kSettleSeconds = 2;
+  // How long the bot looks at the completion card before tapping it away.
+  static constexpr double kReadCardSeconds = 2.5;
 
  private:
   engine::Engine& engine_;
@@ -74,6 +78,9 @@ class AutoplayRun {
   BoardLedger ledger_;
   std::optional<double> lastHouseAt_;
   bool sawHouseStanding_ = false;
+  bool playOn_ = false;
+  std::optional<double> cardSince_;
+  void TapAwayTheCard(double now);
   Situation situation_;
   std::optional<double> completedAt_;
   bool finished_ = false;

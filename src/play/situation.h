@@ -11,6 +11,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 #include "resources/crop_type.h"
+#include "world/village_progress.h"
 
 namespace play {
 
@@ -69,19 +70,9 @@ struct ObstacleSpot {
   engine::Ref<engine::GameObject> target;
 };
 
-// How much of the village is done, counted over every board and house, shown or not.
-struct VillageCounts {
-  int chunks = 0, chunksTotal = 0;
-  int crafts = 0, craftsTotal = 0;
-  int pens = 0, pensTotal = 0;
-  int houses = 0, housesTotal = 0;  // destroyed
-  int housesHp = 0;                 // hit points left over all houses
-
-  bool Complete() const {
-    return chunks == chunksTotal && crafts == craftsTotal && pens == pensTotal && houses == housesTotal &&
-           housesTotal > 0;
-  }
-};
+// How much of the village is done, counted over every board and house, shown or not (the village's
+// own definition of complete).
+using VillageCounts = VillageProgress;
 
 struct Situation {
   std::array<int, kResourceKinds> carried{};  // inventory per resource kind

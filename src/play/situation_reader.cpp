@@ -186,8 +186,7 @@ class Pass {
   }
 
   void OnChunk(const engine::GameObject& object, const Chunk& chunk, bool active) {
-    ++situation_.village.chunksTotal;
-    situation_.village.chunks += chunk.IsUnlocked();
+    situation_.village.Add(chunk);
     if (!active || chunk.IsUnlocked() || chunk.GetCurrentPrice() <= 0) return;
     situation_.boards.push_back(Board(object, BoardSpot::Kind::Chunk, object.name, "ChunkTrigger",
                                       chunk.cropType, chunk.GetCurrentPrice()));
@@ -195,8 +194,7 @@ class Pass {
 
   void OnCraft(const engine::GameObject& object, const CraftTask& craft, bool active) {
     const bool finished = craft.GetCurrentStep() >= craft.StepCount();
-    ++situation_.village.craftsTotal;
-    situation_.village.crafts += finished;
+    situation_.village.Add(craft);
     if (!active || finished || !Shown(craft.model)) return;
     BoardSpot board = Board(object, BoardSpot::Kind::Craft, AreaNamed(object, " rebuild"), "CraftTrigger",
                             craft.cropType, craft.GetCurrentResource());
@@ -205,8 +203,7 @@ class Pass {
   }
 
   void OnPen(const engine::GameObject& object, const PurchaseAnimal& pen, bool active) {
-    ++situation_.village.pensTotal;
-    situation_.village.pens += pen.IsUnlocked();
+    situation_.village.Add(pen);
     if (!active || pen.IsUnlocked() || pen.GetCurrentPrice() <= 0) return;
     situation_.boards.push_back(Board(object, BoardSpot::Kind::Pen, object.name, "ChunkTrigger",
                                       CropType::Coin, pen.GetCurrentPrice()));
@@ -224,9 +221,7 @@ class Pass {
 
   void OnHouse(const engine::GameObject& object, const House& house, bool active) {
     const int hp = house.GetCurrentHp();
-    ++situation_.village.housesTotal;
-    situation_.village.houses += hp <= 0;
-    situation_.village.housesHp += std::max(0, hp);
+    situation_.village.Add(house);
     if (!active || hp <= 0) return;
     HouseSpot spot;
     spot.name = AreaNamed(object, " house");

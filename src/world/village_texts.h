@@ -26,6 +26,25 @@ inline std::string Chunks() {
 inline std::string Crafts() {
   return Tr("completion.crafts");
 }
+inline std::string Pens() {
+  return Tr("completion.pens");
+}
+inline std::string LastHouseDown() {
+  return Tr("milestone.lastHouse");
+}
+// "2 land, 2 buildings to go": what the village still lacks after its last house.
+inline std::string StillToDo(int chunks, int crafts, int pens) {
+  std::string list;
+  auto add = [&list](int count, const char* one, const char* many) {
+    if (count <= 0) return;
+    if (!list.empty()) list += Tr("remaining.separator");
+    list += TrFormat(count == 1 ? one : many, {{"n", std::to_string(count)}});
+  };
+  add(chunks, "remaining.chunk", "remaining.chunks");
+  add(crafts, "remaining.craft", "remaining.crafts");
+  add(pens, "remaining.pen", "remaining.pens");
+  return list.empty() ? std::string() : TrFormat("remaining.line", {{"list", list}});
+}
 inline std::string TapToContinue() {
   return Tr("completion.tapToContinue");
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "animals/bear.h"
+#include "platform/input/joystick.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/key_value_store.h"
 #include "platform/ui/slider.h"
 #include "resources/resources_item.h"
 #include "settings/localized_text.h"
@@ -19,7 +21,10 @@
 #include "world/pen_production.h"
 #include "world/purchase_animal.h"
 #include "world/stage_view.h"
+#include "world/last_house_milestone.h"
 #include "world/village_completion.h"
+#include "world/village_progress.h"
+#include "world/village_texts.h"
 #include "world/village_session.h"
 
 namespace {
@@ -300,57 +305,123 @@ TEST_F(VillageContentTest, TheCarWaitsForThePlayerOnTheRoad) {
   EXPECT_TRUE(car.IsWaiting());
 }
 
-class VillageEndingTest : public VillageContentTest {
- protected:
-  // A record at the last level with every house but the last one down and its experience there.
-  void SetUp() override {
-    session.Start();
-    engine::OrderedJson record = session.WorldJson();
-    const int houses = static_cast<int>(record["houseHp"].size());
-    for (int i = 0; i + 1 < houses; ++i) record["houseHp"][i] = 0;
-    record["houseHp"][houses - 1] = 2;
-    record["level"] = houses;
-    record["exp"] = 2000;
-    session.Stop();
-    session.folder().Write("worldData.txt", record.dump());
-    session.Start();
-  }
-  VillageCompletion& completion() { return *scene().FindObjectOfType<VillageCompletion>(); }
-  StageView& view() { return *scene().FindObjectOfType<StageView>(); }
+// A village finished but for what `Left` names: the last house (2 hit points), the last chunk (1
+// hamburger owed), the last rebuild's last step (1 coin owed) or the cow pen (1 coin owed).
+struct Left {
+  bool house = false, chunk = false, craft = false, pen = false;
 };
 
-TEST_F(VillageEndingTest, TheGaugeReadsFullAtTheLastLevel) {
-  EXPECT_EQ(view().textExp->text, "MAX");
-  EXPECT_FLOAT_EQ(view().sliderExp->value(), 1.0f);
-  session.manager().AddExp(5, false);
-  session.RunSeconds(2);
-  EXPECT_EQ(view().textExp->text, "MAX");
+class VillageEndingTest : public VillageContentTest {
+ protected:
+  void SetUp() override {}
+
+  void Prepare(Left left) {
+    session.Start();
+    engine::OrderedJson record = session.WorldJson();
+    const std::vector<Area*> areas = session.areas();
+    const int houses = static_cast<int>(record["houseHp"].size());
+    for (int i = 0; i < houses; ++i) record["houseHp"][i] = left.house && i + 1 == houses ? 2 : 0;
+    for (auto& price : record["chunkPrices"]) price = 0;
+    if (left.chunk) record["chunkPrices"][record["chunkPrices"].size() - 1] = 1;
+    for (size_t i = 0; i < areas.size(); ++i) {
+      const int steps = areas[i]->craftTask->StepCount();
+      const bool last = left.craft && i + 1 == areas.size();
+      record["craftTask"][i] = {{"initialResource", last ? 1 : 0}, {"currentStep", last ? steps - 1 : steps}};
+    }
+    record["level"] = houses;
+    record["exp"] = 5000;
+    std::vector<std::string> pens;
+    for (PurchaseAnimal* pen : scene().FindObjectsOfType<PurchaseAnimal>()) pens.push_back(pen->gameObject().path());
+    session.Stop();
+    session.folder().Write("worldData.txt", record.dump());
+    for (const std::string& pen : pens)
+      engine::KeyValueStore::Default().SetInt("PurchaseAnimal." + pen + ".price",
+                                              left.pen && pen == pens.back() ? 1 : 0);
+    session.Start();
+    session.RunFrames(2);
+  }
+  VillageCompletion& completion() { return *scene().FindObjectOfType<VillageCompletion>(); }
+  LastHouseMilestone& milestone() { return *scene().FindObjectOfType<LastHouseMilestone>(); }
+  StageView& view() { return *scene().FindObjectOfType<StageView>(); }
+  Chunk& LastChunk() { return *session.chunks().back(); }
+  // From the last purchase to the card: the delay, the sweep and the celebration.
+  double EndingSeconds() {
+    return completion().showDelaySeconds + completion().sweepSeconds + completion().celebrateSeconds + 0.5;
+  }
+};
+
+TEST_F(VillageEndingTest, CompleteMeansEveryHouseChunkRebuildAndPen) {
+  struct Case {
+    const char* what;
+    Left left;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"everything done", {}, true},
+      {"the last house standing", {.house = true}, false},
+      {"one chunk unpaid", {.chunk = true}, false},
+      {"the last rebuild one step short", {.craft = true}, false},
+      {"one pen not bought", {.pen = true}, false},
+      {"everything but houses", {.chunk = true, .craft = true, .pen = true}, false},
+  };
+  for (const Case& c : cases) {
+    Prepare(c.left);
+    const VillageProgress progress = VillageProgress::Count(scene());
+    EXPECT_EQ(progress.Complete(), c.complete) << c.what;
+    EXPECT_EQ(progress.AllHousesDown(), !c.left.house) << c.what;
+    EXPECT_EQ(progress.ChunksLeft() + progress.CraftsLeft() + progress.PensLeft() + progress.HousesLeft(),
+              c.left.house + c.left.chunk + c.left.craft + c.left.pen)
+        << c.what;
+    session.RunSeconds(EndingSeconds());
+    EXPECT_EQ(completion().IsShowing(), c.complete) << c.what << ": a village complete at start shows its card once";
+  }
 }
 
-TEST_F(VillageEndingTest, TheLastHouseBringsTheCompletionScreenOnceAndPlayGoesOn) {
-  EXPECT_FALSE(completion().IsShowing());
+TEST_F(VillageEndingTest, TheLastHouseIsAMilestoneAndTheEndingComesAfterEverything) {
+  Prepare({.house = true, .chunk = true});
+  EXPECT_EQ(view().textExp->text, "MAX");
   session.areas().back()->GetHouse()->TryAttackHouse(2);
-  session.RunSeconds(completion().showDelaySeconds - 1);
-  EXPECT_FALSE(completion().IsShowing()) << "the collapse and camera shot come first";
-  session.RunSeconds(1.5);
+  session.RunSeconds(1);
+  EXPECT_TRUE(milestone().BannerShowing());
+  ASSERT_TRUE(milestone().stillToDo->gameObject().activeSelf());
+  EXPECT_EQ(milestone().stillToDo->text, VillageTexts::StillToDo(1, 0, 0));
+  session.RunSeconds(EndingSeconds() + 5);
+  EXPECT_FALSE(completion().IsShowing()) << "never at the last house";
+  EXPECT_EQ(completion().phase(), VillageCompletion::Phase::Playing);
+  EXPECT_FALSE(completion().CompletedAt());
+
+  session.Give(CropType::Hamburger, 1);
+  LastChunk().TryUnlock();
+  session.RunFrames(2);
+  ASSERT_TRUE(completion().CompletedAt());
+  EXPECT_NEAR(*completion().CompletedAt(), completion().PlaySeconds(), 0.1);
+  session.RunSeconds(completion().showDelaySeconds + 1);
+  EXPECT_FALSE(milestone().stillToDo->gameObject().activeSelf());
+  EXPECT_EQ(completion().phase(), VillageCompletion::Phase::Sweep);
+  EXPECT_GT(completion().sweepCamera->priority, 100) << "the camera sweeps the village";
+  EXPECT_FALSE(completion().IsShowing());
+  session.RunSeconds(EndingSeconds());
   ASSERT_TRUE(completion().IsShowing());
   const std::string summary = completion().summaryText->text;
-  EXPECT_NE(summary.find("6/6"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("0/8"), std::string::npos) << summary;
-  EXPECT_EQ(session.manager().GetLevel(), 6);
+  for (const char* full : {"6/6", "8/8", "2/2"}) EXPECT_NE(summary.find(full), std::string::npos) << summary;
+  EXPECT_FALSE(scene().FindObjectOfType<engine::Joystick>()->enabled()) << "the card holds the joystick";
 
   completion().Dismiss();
   EXPECT_FALSE(completion().IsShowing());
+  EXPECT_TRUE(scene().FindObjectOfType<engine::Joystick>()->enabled());
   session.Restart();
-  session.RunSeconds(completion().showDelaySeconds + 1);
+  session.RunSeconds(EndingSeconds());
   EXPECT_FALSE(completion().IsShowing()) << "shown once";
 }
 
 TEST_F(VillageEndingTest, AnEndingCutShortByClosingShowsAtTheNextStart) {
-  session.areas().back()->GetHouse()->TryAttackHouse(2);
-  session.RunSeconds(1.5);
+  Prepare({.chunk = true});
+  session.Give(CropType::Hamburger, 1);
+  LastChunk().TryUnlock();
+  session.RunSeconds(2);
+  EXPECT_FALSE(completion().IsShowing());
   session.Restart();
-  session.RunSeconds(1.5);
+  session.RunSeconds(EndingSeconds());
   EXPECT_TRUE(completion().IsShowing());
 }
 

@@ -38,12 +38,15 @@ void Joystick::OnDisable() {
   Release();
 }
 
+// A switched-off joystick reads zero, keys included (a card over the game holds the player still).
 float Joystick::Horizontal() const {
+  if (!enabled()) return 0;
   float value = held_ ? input_.x : KeyboardDeflection().x;
   return snapX ? Snap(value) : value;
 }
 
 float Joystick::Vertical() const {
+  if (!enabled()) return 0;
   float value = held_ ? input_.y : KeyboardDeflection().y;
   return snapY ? Snap(value) : value;
 }
