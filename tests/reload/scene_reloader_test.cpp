@@ -111,9 +111,13 @@ TEST_F(SceneReloaderTest, ABrokenEditKeepsTheOldSceneAndShowsWhyUntilTheFix) {
     const char* what;
     std::string from, to, message;
   };
+  // The parser stops at the line after the step's, the object's closing brace.
+  const auto step = village.find("\"step\": 0.2\n");
+  ASSERT_NE(step, std::string::npos);
+  const std::string braceLine = std::to_string(std::count(village.begin(), village.begin() + step, '\n') + 2);
   const Case cases[] = {
       {"a comma left out", "\"step\": 0.2\n", "\"step\": 0.2,\n",
-       "village.json: invalid JSON at line 4360, column"},
+       "village.json: invalid JSON at line " + braceLine + ", column"},
       {"a field of the wrong kind", "\"step\": 0.2", "\"step\": \"fast\"",
        "Plaza/SpeedUpgrade/.: UpgradeBoard.step: expected a number"},
   };
