@@ -16,6 +16,24 @@ Controls:
                         into price boards by standing on them
   closing the window    saves and quits; the game pauses while its window is in the background
 
+Capturing and replaying a game (for reports of what went wrong):
+  village --capture bug.json
+                        play in the window; every input, pause and window size is recorded with the
+                        saves and key-value entries the game started from (written twice a second)
+  village replay bug.json
+                        replays it headless from that start in a fresh folder under /tmp (never in the
+                        player's own) and prints the final state; --until 42 --screenshot at42.png stops
+                        at 42 s and saves the picture, --window shows it, --record bug.mp4 films it;
+                        a capture of another scene file or game version is refused (exit 2)
+
+Reloading edited scene files while the game runs (for designers):
+  cp assets/scenes/village.json /tmp/v.json && village --watch --scene /tmp/v.json
+                        edit a price in /tmp/v.json (or a template, or a table) and save: the scene
+                        reloads in place with the saves re-applied and the player where they stood,
+                        and the log says "reloaded v.json in 38 ms"; a file that does not load shows
+                        the loader's message (file, line and column, object, field) on a panel while
+                        the last good scene runs on, until it is fixed
+
 Files:
   DATA/worldData.txt, DATA/inventoryData.txt
                         the saved village and inventory, DATA being the data folder

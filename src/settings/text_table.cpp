@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/log/log.h"
+#include "platform/scene/reload/scene_reloader.h"
 #include "platform/scene/scene_loader.h"
 #include "settings/player_settings.h"
 
@@ -10,19 +11,32 @@ namespace {
 
 constexpr const char* kPackagedTable = "tables/texts";
 
+TextTable LoadPackaged() {
+  std::vector<std::string> problems;
+  const nlohmann::json document = engine::Resources::LoadJson(kPackagedTable);
+  if (document.is_null()) engine::Log::Error(std::string(kPackagedTable) + ": no text table; texts show as keys");
+  TextTable loaded = TextTable::FromJson(document, &problems);
+  for (const std::string& problem : problems) engine::Log::Error(std::string(kPackagedTable) + ": " + problem);
+  return loaded;
+}
+
+bool& PackagedStale() {
+  static bool stale = false;
+  return stale;
+}
+
 }  // namespace
 
 const TextTable& TextTable::Packaged() {
-  static const TextTable table = [] {
-    std::vector<std::string> problems;
-    const nlohmann::json document = engine::Resources::LoadJson(kPackagedTable);
-    if (document.is_null())
-      engine::Log::Error(std::string(kPackagedTable) + ": no text table; texts show as keys");
-    TextTable loaded = FromJson(document, &problems);
-    for (const std::string& problem : problems)
-      engine::Log::Error(std::string(kPackagedTable) + ": " + problem);
-    return loaded;
-  }();
+  static TextTable table = LoadPackaged();
+  // A scene reload (--watch) reads the table again, as edited.
+  static const engine::Multicast<>::Token reloading =
+      engine::SceneReloader::BeforeReload().Add([] { PackagedStale() = true; });
+  (void)reloading;
+  if (PackagedStale()) {
+    PackagedStale() = false;
+    table = LoadPackaged();
+  }
   return table;
 }
 

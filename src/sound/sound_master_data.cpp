@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/scene/field_checks.h"
+#include "platform/scene/reload/scene_reloader.h"
 #include "sound/data_asset.h"
 
 void SoundMasterData::GameAudioInfo::Describe(engine::RecordFields<GameAudioInfo>& fields) {
@@ -36,6 +37,10 @@ void engine::FieldCodec<SoundMasterDataPtr>::Read(const Json& j, SoundMasterData
   }
   if (!j.is_string()) detail::ThrowExpected("a sound table path", j);
   static std::map<std::string, SoundMasterDataPtr> loaded;
+  // A scene reload (--watch) reads the tables again, as edited.
+  static const engine::Multicast<>::Token reloading =
+      engine::SceneReloader::BeforeReload().Add([] { loaded.clear(); });
+  (void)reloading;
   std::string path = j.get<std::string>();
   if (auto found = loaded.find(path); found != loaded.end()) {
     out = found->second;

@@ -25,6 +25,11 @@ struct SceneReloader::KeptPose {
   Quaternion rotation{};
 };
 
+Multicast<>& SceneReloader::BeforeReload() {
+  static Multicast<> event;
+  return event;
+}
+
 SceneReloader::SceneReloader(Engine& engine, std::string scenePath, Options options)
     : engine_(engine), scenePath_(std::move(scenePath)), options_(std::move(options)) {
   if (std::string error; !watcher_.ok(&error)) Log::Error("--watch: " + error);
@@ -119,6 +124,7 @@ bool SceneReloader::Reload() {
   const size_t oldAssetRoots = engine_.assetScene().roots().size();
   SceneLoader::TemplateCache oldTemplates;
   SceneLoader::SwapTemplateCache(oldTemplates);  // every template is read afresh
+  BeforeReload().Invoke();
   BeginRecording();
   std::vector<GameObject*> built;
   try {

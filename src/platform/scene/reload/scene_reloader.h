@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/multicast.h"
 #include "platform/scene/reload/file_watcher.h"
 #include "platform/scene/reload/reload_panel.h"
 
@@ -50,6 +51,10 @@ class SceneReloader {
   int reloads() const { return reloads_; }
   double lastReloadMilliseconds() const { return lastMilliseconds_; }
   std::vector<std::string> watchedFiles() const { return watched_; }
+
+  // Raised before a reload reads the files again: what the game reads once per run and keeps (the text table,
+  // the sound tables) drops it, so that the new scene reads the edited files.
+  static Multicast<>& BeforeReload();
 
   // A change is acted on once no other came for this long (an editor's save may be several writes).
   static constexpr std::chrono::milliseconds kSettle{30};
