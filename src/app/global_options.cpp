@@ -39,6 +39,18 @@ void GlobalOptions::AcceptAfterSubcommands(CLI::App& cli) {
   }
 }
 
+std::string GlobalOptions::Placement(const CLI::App& cli) {
+  std::string global, run;
+  for (const CLI::Option* option : cli.get_options()) {
+    const std::string name = option->get_name();
+    if (name == "--help" || name == "--version") continue;
+    std::string& list = IsGlobal(name) ? global : run;
+    list += (list.empty() ? "" : ", ") + name;
+  }
+  return "Global options (" + global + ") may also follow a subcommand; the options of a game run (" + run +
+         ") go without one. Every subcommand has its own --help.";
+}
+
 bool GlobalOptions::Quiet(const CLI::App& cli) {
   auto given = [](const CLI::App& command) {
     const CLI::Option* quiet = command.get_option_no_throw("--quiet");

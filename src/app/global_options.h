@@ -16,6 +16,8 @@ class GlobalOptions {
   // After parsing: empty, or why an option of the main command does not go with the subcommand given.
   static std::string Misuse(const CLI::App& cli);
   static bool IsGlobal(const std::string& optionName);
+  // Where the main command's options go, for its help: the global ones and those of a game run, by name.
+  static std::string Placement(const CLI::App& cli);
   // --quiet was given, to the main command or to the subcommand run (which may have its own).
   static bool Quiet(const CLI::App& cli);
 };

@@ -3,11 +3,7 @@
 namespace app {
 
 std::string HelpFooter() {
-  return R"(Global options (--lang, --trace, --quiet, --collector, --collector-proxy) may also follow a
-subcommand; the options of a game run (--headless, --seconds, --frames, --scene, --seed, --input,
---screenshot, --size, --safe-area-*) go without one. Every subcommand has its own --help.
-
-Controls:
+  return R"(Controls:
   mouse drag, touch     press anywhere in the window and drag: the joystick appears under the pointer
                         and the character walks the way it is pushed; let go to stop
   W A S D, arrow keys   walk (two keys at once for a diagonal) while no pointer holds the joystick

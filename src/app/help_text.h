@@ -1,6 +1,6 @@
 #pragma once
-// The parts of `village --help` after the options: the controls, the files, the environment and the exit
-// codes. The manual page is made from this help at build time, so the two cannot disagree.
+// The parts of `village --help` after the options and subcommands: the controls, the files, the environment
+// and the exit codes. The manual page is made from this help at build time, so the two cannot disagree.
 #include <string>
 
 namespace app {

@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
   app::ReplayCommand replay(cli);
 
   app::GlobalOptions::AcceptAfterSubcommands(cli);
-  cli.footer(app::HelpFooter());  // after the subcommands: they would inherit it
+  // After the subcommands, which would inherit it.
+  cli.footer(app::GlobalOptions::Placement(cli) + "\n\n" + app::HelpFooter());
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
