@@ -18,6 +18,11 @@ village_dpkg_buildflag(CPPFLAGS cppflags)
 village_dpkg_buildflag(CFLAGS cflags)
 village_dpkg_buildflag(CXXFLAGS cxxflags)
 village_dpkg_buildflag(LDFLAGS ldflags)
+# Without -g: the packages ship no debug symbols, and debug information names the build folder, which would
+# change the executables' build ids from one build folder to another.
+foreach(flags cflags cxxflags)
+  string(REGEX REPLACE "(^| )-g( |$)" " " ${flags} "${${flags}}")
+endforeach()
 set(CMAKE_C_FLAGS "${CMAKE_C_FLAGS} ${cppflags} ${cflags}")
 set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} ${cppflags} ${cxxflags}")
 foreach(kind EXE SHARED MODULE)

@@ -170,10 +170,14 @@ if [ "${REPRODUCE:-1}" != 0 ]; then
       echo "reproducible: $(basename "$deb") $first_sum"
     else
       fail "$(basename "$deb") differs between two builds: $first_sum / $second_sum"
-      command -v diffoscope >/dev/null && diffoscope "$deb" "$second" | head -40
+      mkdir -p "$scratch/first" "$scratch/second"
+      dpkg -x "$deb" "$scratch/first/$(basename "$deb")" && dpkg -x "$second" "$scratch/second/$(basename "$deb")"
+      diff -rq "$scratch/first/$(basename "$deb")" "$scratch/second/$(basename "$deb")" | sed 's/^/  /' | head -20
+      diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$second") | head -10 | sed 's/^/  listing: /'
+      kept=1
     fi
   done
-  rm -rf "$again"
+  [ -n "${kept:-}" ] && echo "the second build stays in $again for a look" || rm -rf "$again"
 fi
 
 [ $failures -eq 0 ] || { echo "$failures failures"; exit 1; }
