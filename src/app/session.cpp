@@ -42,6 +42,9 @@ int Session::Load() {
     // The start is taken before the scene wakes and touches the data folder.
     captureStart_ = engine::CaptureStart::Now(scenePath_, options_.seed);
   }
+  // A capture notes what the scene pulled in, and its replay checks that the same is pulled in again.
+  std::vector<std::string> filesRead;
+  if (captureStart_ || replay_) engine::SceneLoader::RecordFilesRead(&filesRead);
   try {
     engine::SceneLoader::LoadScene(engine_, scenePath_);
   } catch (const std::exception& error) {
@@ -51,7 +54,18 @@ int Session::Load() {
       std::fprintf(stderr, "village: %s\n", error.what());
     else
       std::fprintf(stderr, "village: %s: loading failed: %s\n", scenePath_.c_str(), error.what());
+    engine::SceneLoader::RecordFilesRead(nullptr);
     return 2;
+  }
+  engine::SceneLoader::RecordFilesRead(nullptr);
+  filesRead.erase(std::remove(filesRead.begin(), filesRead.end(), scenePath_), filesRead.end());
+  const std::string filesHash = engine::CaptureStart::HashOfFiles(filesRead);
+  if (captureStart_) captureStart_->filesHash = filesHash;
+  if (replay_) {
+    if (std::string mismatch = replay_->start().FilesMismatchWith(filesHash); !mismatch.empty()) {
+      std::fprintf(stderr, "village: %s: cannot replay: %s\n", options_.inputFile.c_str(), mismatch.c_str());
+      return 2;
+    }
   }
   return StartCapture();
 }

@@ -212,6 +212,15 @@ TEST(CaptureReplay, ACaptureOfAnotherSceneOrBuildNamesBoth) {
         << message;
     EXPECT_NE(message.find(c.wanted), std::string::npos) << message;
   }
+  // The templates and tables the scene pulls in count too: one file's bytes changed is another scene.
+  const std::string chunk = engine::Resources::AssetsDir() + "/templates/chunk.json";
+  data.Write("chunk.json", engine::FileIO::ReadAllText(chunk).value_or("") + " ");
+  engine::CaptureStart captured = start;
+  captured.filesHash = engine::CaptureStart::HashOfFiles({chunk, VillagePath()});
+  EXPECT_EQ(captured.FilesMismatchWith(engine::CaptureStart::HashOfFiles({VillagePath(), chunk, chunk})), "");
+  EXPECT_NE(
+      captured.FilesMismatchWith(engine::CaptureStart::HashOfFiles({VillagePath(), data.File("chunk.json")})),
+      "");
 }
 
 }  // namespace

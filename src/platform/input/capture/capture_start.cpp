@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "build_info.h"
@@ -12,6 +13,17 @@
 
 namespace engine {
 namespace {
+
+std::string HashOfText(const std::string& text) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char byte : text) {
+    hash ^= byte;
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
 
 [[noreturn]] void Fail(const std::string& place, const std::string& problem) {
   throw std::runtime_error("capture." + place + ": " + problem);
@@ -37,15 +49,16 @@ const std::vector<std::string>& CaptureStart::SaveFileNames() {
 
 std::string CaptureStart::HashOfFile(const std::string& path) {
   std::optional<std::string> text = FileIO::ReadAllText(path);
-  if (!text) return "";
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char byte : *text) {
-    hash ^= byte;
-    hash *= 1099511628211ull;
-  }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return hex;
+  return text ? HashOfText(*text) : "";
+}
+
+std::string CaptureStart::HashOfFiles(const std::vector<std::string>& paths) {
+  std::set<std::string> named;
+  for (const std::string& path : paths)
+    named.insert(std::filesystem::path(path).filename().string() + " " + HashOfFile(path));
+  std::string all;
+  for (const std::string& each : named) all += each + "\n";
+  return HashOfText(all);
 }
 
 CaptureStart CaptureStart::Now(const std::string& scenePath, uint32_t seed) {
@@ -92,6 +105,7 @@ Json CaptureStart::ToJson() const {
   start["version"] = version;
   start["scene"] = scene;
   start["sceneHash"] = sceneHash;
+  if (!filesHash.empty()) start["filesHash"] = filesHash;
   start["seed"] = seed;
   start["step"] = step;
   start["screen"] = Json::array({screenWidth, screenHeight});
@@ -113,6 +127,7 @@ CaptureStart CaptureStart::FromJson(const Json& json) {
   start.version = Text(json, "version", place);
   start.scene = Text(json, "scene", place);
   start.sceneHash = Text(json, "sceneHash", place);
+  if (json.contains("filesHash")) start.filesHash = Text(json, "filesHash", place);
   const Json& seed = Member(json, "seed", place);
   if (!seed.is_number_unsigned()) Fail(place + ".seed", "expected a whole number 0 or more");
   start.seed = seed.get<uint32_t>();
@@ -153,6 +168,12 @@ CaptureStart CaptureStart::FromJson(const Json& json) {
     start.keyValues.push_back(std::move(entry));
   }
   return start;
+}
+
+std::string CaptureStart::FilesMismatchWith(const std::string& hash) const {
+  if (filesHash.empty() || hash == filesHash) return "";
+  return "the templates and tables " + scene + " pulls in differ from those it was captured with (" +
+         filesHash + "; this run has " + hash + ")";
 }
 
 std::string CaptureStart::MismatchWith(const std::string& scenePath) const {

@@ -17,6 +17,7 @@ struct CaptureStart {
   std::string version;
   std::string scene;      // the scene file's name, without its folder
   std::string sceneHash;  // 16 hex digits (64-bit FNV-1a of the file's bytes)
+  std::string filesHash;  // of every template and data asset the scene read as it loaded ("": not known)
   uint32_t seed = 0;
   float step = 1.0f / 60.0f;  // seconds of real and game time per frame
   int screenWidth = 0;
@@ -29,6 +30,8 @@ struct CaptureStart {
   static const std::vector<std::string>& SaveFileNames();
   // "" when the file cannot be read.
   static std::string HashOfFile(const std::string& path);
+  // One hash of the files' names (without their folders) and bytes, in any order and with repeats.
+  static std::string HashOfFiles(const std::vector<std::string>& paths);
 
   // The start of a run of `scenePath` with `seed` now: this build, the screen as it is, the data folder's
   // saves and key-value entries.
@@ -44,6 +47,8 @@ struct CaptureStart {
   static CaptureStart FromJson(const Json& json);
   // Why a replay of this capture cannot run with `scenePath` in this build ("" when it can).
   std::string MismatchWith(const std::string& scenePath) const;
+  // Why it cannot run with a scene that read files hashing `hash` ("" when it can, or when not known).
+  std::string FilesMismatchWith(const std::string& hash) const;
 };
 
 }  // namespace engine
