@@ -33,6 +33,38 @@ namespace fs = std::filesystem;
 // The files by which a data folder holds a game in progress.
 constexpr const char* kSaveFiles[] = {"worldData.txt", "inventoryData.txt"};
 
+bool HoldsSave(const std::string& folder) {
+  std::error_code error;
+  return fs::exists(fs::path(folder) / kSaveFiles[0], error);
+}
+
+// A copy of the save in `given`, in a new temporary folder (`scratch`), so that playing on leaves the
+// player's or the tester's own folder as it was. Empty, with the problem printed, when it cannot be made.
+std::optional<std::string> CopySave(const std::string& given, std::optional<ScratchFolder>& scratch) {
+  if (given.empty() || !HoldsSave(given)) {
+    std::fprintf(stderr, "village: --continue plays on from a save: give --data-dir a folder that holds %s\n",
+                 kSaveFiles[0]);
+    return std::nullopt;
+  }
+  scratch.emplace("village-autoplay");
+  if (!scratch->made()) {
+    std::fprintf(stderr, "village: cannot make a temporary data folder in %s\n", ScratchFolder::Root().c_str());
+    return std::nullopt;
+  }
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(given, error)) {
+    if (entry.path().filename() == "village.lock") continue;  // the game holding the folder, if any
+    fs::copy(entry.path(), fs::path(scratch->path()) / entry.path().filename(), fs::copy_options::recursive, error);
+    if (error) break;
+  }
+  if (error) {
+    std::fprintf(stderr, "village: cannot copy the save in %s: %s (nothing was changed there)\n", given.c_str(),
+                 error.message().c_str());
+    return std::nullopt;
+  }
+  return scratch->path();
+}
+
 // A data folder for the run: the given one when it holds no save, else a new temporary one (`scratch`).
 // Empty, with the problem printed, when it cannot be used.
 std::optional<std::string> PrepareDataFolder(const std::string& given,
@@ -51,7 +83,7 @@ std::optional<std::string> PrepareDataFolder(const std::string& given,
     if (fs::exists(fs::path(given) / name, error)) {
       std::fprintf(stderr,
                    "village: %s holds a save (%s); autoplay starts from a fresh village, so give it an empty "
-                   "or new folder (nothing was changed)\n",
+                   "or new folder, or add --continue to play on from the save (nothing was changed)\n",
                    given.c_str(), name);
       return std::nullopt;
     }
@@ -187,6 +219,9 @@ CLI::App* AddAutoplayCommand(CLI::App& cli, AutoplayOptions& options) {
   command->add_option(
       "--data-dir", options.dataDir,
       "data folder for the run; must hold no save (default: a new temporary folder, removed after)");
+  command->add_flag("--continue", options.continueSave,
+                    "play on from the save in --data-dir (a player's game, a QA save) to completion; the bot "
+                    "plays a copy, the folder is left as it was");
   command->add_option("--report", options.report, "write the report as JSON to this file");
   command->add_option("--scene", options.scene, "scene file (default: the village)");
   command->add_flag("--window", options.window, "play in a window to watch it");
@@ -218,7 +253,8 @@ int RunAutoplay(const AutoplayOptions& options) {
     return 2;
   }
   std::optional<ScratchFolder> scratch;  // removed as the run ends
-  const std::optional<std::string> folder = PrepareDataFolder(options.dataDir, scratch);
+  const std::optional<std::string> folder =
+      options.continueSave ? CopySave(options.dataDir, scratch) : PrepareDataFolder(options.dataDir, scratch);
   if (!folder) return 2;
   engine::DataFolder::Set(*folder);
   engine::KeyValueStore::ResetDefault();

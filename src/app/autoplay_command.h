@@ -16,6 +16,7 @@ struct AutoplayOptions {
   double minutes = 45;
   std::string dataDir;
   std::string report;
+  bool continueSave = false;  // play on from the save in dataDir (on a copy of it)
   std::string scene;
   bool window = false;
   int framesPerDraw = 1;  // with the window: game frames per drawn frame (faster than real time)

@@ -1,6 +1,7 @@
 // `village record` end to end: the executable records a small fixture scene, and the MP4 is read back
 // and decoded with libav.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -180,6 +181,55 @@ TEST_F(RecordTest, TheAutoplayBotCanBeRecorded) {
   ProcessResult run = Village("record --out '" + out + "' --autoplay --seconds 1 --size 180x320 --quiet");
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_EQ(video_testing::ReadRecording(out).videoFrames, 30);
+}
+
+// A village complete but for its ending (card not shown yet): every house down, every chunk paid,
+// every rebuild finished and both pens bought.
+void WriteFinishedVillage(const fs::path& folder) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "worldData.txt")
+      << R"({"chunkPrices": [0, 0, 0, 0, 0, 0, 0, 0], "craftTask": [{"initialResource": 0, "currentStep": 2},)"
+      << R"( {"initialResource": 0, "currentStep": 3}, {"initialResource": 0, "currentStep": 2},)"
+      << R"( {"initialResource": 0, "currentStep": 3}, {"initialResource": 0, "currentStep": 2},)"
+      << R"( {"initialResource": 0, "currentStep": 3}], "houseHp": [0, 0, 0, 0, 0, 0], "coin": 0,)"
+      << R"( "level": 6, "exp": 3000, "purchasedAnimal": []})";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, is_int INTEGER NOT NULL, "
+                         "int_value INTEGER NOT NULL DEFAULT 0, text_value TEXT NOT NULL DEFAULT '');"
+                         "INSERT INTO prefs VALUES ('PurchaseAnimal.AnimalPens/SheepPen.price', 1, 0, ''),"
+                         "('PurchaseAnimal.AnimalPens/CowPen.price', 1, 0, '');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+int StoredInt(const fs::path& folder, const std::string& key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2((folder / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* row = nullptr;
+    sqlite3_prepare_v2(db, "SELECT int_value FROM prefs WHERE key = ?", -1, &row, nullptr);
+    sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (row && sqlite3_step(row) == SQLITE_ROW) value = sqlite3_column_int(row, 0);
+    sqlite3_finalize(row);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// The ending (sweep, celebration, card the bot taps away) plays inside the recording, which still
+// runs to the length asked for; the full-length check is `village record --autoplay --seconds 75`.
+TEST_F(RecordTest, ARecordingRunsItsWholeLengthAcrossTheEnding) {
+  const fs::path data = File("finished-village");
+  WriteFinishedVillage(data);
+  const std::string out = File("ending.mp4");
+  ProcessResult run = Village("record --out '" + out + "' --autoplay --data-dir '" + data.string() +
+                              "' --seconds 14 --size 180x320 --fps 30 --quiet");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(video_testing::ReadRecording(out).videoFrames, 14 * 30);
+  EXPECT_EQ(StoredInt(data, "VillageCompletion.shown"), 1) << "the card showed within the recording";
 }
 
 TEST_F(RecordTest, BadRequestsExitTwoBeforeAnyFrameAndLeaveNoFile) {
