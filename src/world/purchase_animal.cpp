@@ -45,7 +45,10 @@ void PurchaseAnimal::TryUnlock() {
   engine::KeyValueStore::Default().SetInt(SaveKey(), currentPrice);
   OnPriceChanged.Invoke();
   ShowPrice();
-  if (currentPrice <= 0) Unlock(true);
+  if (currentPrice <= 0) {
+    Unlock(true);
+    if (adjustWrapper) adjustWrapper->SendPurchases(currentAdjustEvent);
+  }
 }
 
 void PurchaseAnimal::Unlock(bool triggerAction) {
@@ -69,5 +72,7 @@ VILLAGE_COMPONENT(PurchaseAnimal, fields) {
       .Field("smokeParticle", &PurchaseAnimal::smokeParticle)
       .Field("icon", &PurchaseAnimal::icon)
       .Field("model", &PurchaseAnimal::model)
-      .Field("initialPrice", &PurchaseAnimal::initialPrice);
+      .Field("initialPrice", &PurchaseAnimal::initialPrice)
+      .Field("adjustWrapper", &PurchaseAnimal::adjustWrapper)
+      .Field("currentAdjustEvent", &PurchaseAnimal::currentAdjustEvent);
 }

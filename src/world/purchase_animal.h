@@ -1,11 +1,14 @@
 #pragma once
 // An animal pen bought with carried coins, one coin per payment, through a "ChunkTrigger" trigger as a
-// land chunk is, with a chunk's price board but without experience or purchase events. The remaining
+// land chunk is, with a chunk's price board but without experience. Bought, it reports its purchase
+// milestone (`currentAdjustEvent`) through the attribution wrapper, as a chunk does. The remaining
 // price is kept in the key-value store under "PurchaseAnimal.<object path>.price" (written at every
 // payment), so a bought or half-paid pen stays so across restarts; the world file is not involved.
 #include <cstdint>
 #include <string>
 
+#include "analytics/adjust_events.h"
+#include "analytics/adjust_wrapper.h"
 #include "platform/core/multicast.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/material.h"
@@ -25,6 +28,8 @@ class PurchaseAnimal : public engine::Component {
   engine::Ref<engine::MeshRenderer> icon;
   engine::Ref<engine::Transform> model;  // where the flying coin icons land; the pen itself when unset
   std::int32_t initialPrice = 0;
+  engine::Ref<Tovax::HyperCasual::AdjustWrapper> adjustWrapper;
+  Tovax::HyperCasual::AdjustEventChunk currentAdjustEvent = Tovax::HyperCasual::AdjustEventChunk::Undefined;
 
   void Start() override;
 

@@ -2,10 +2,14 @@
 // with everything that follows, and a rebuild paid for.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "analytics/adjust_events.h"
 #include "platform/ui/slider.h"
 #include "shell/developer_overlay.h"
 #include "world/area_walls.h"
+#include "world/purchase_animal.h"
 #include "world/stage_view.h"
 #include "world/village_session.h"
 
@@ -91,6 +95,35 @@ TEST_F(VillageSceneTest, BuyingAChunkSavesAtOnceAddsItsExperienceAndReportsOnePu
   EXPECT_EQ(session.WorldJson()["exp"], chunk.exp);
   EXPECT_EQ(session.Tokens(), std::vector<std::string>{PurchaseToken(chunk.currentAdjustEvent)});
   EXPECT_EQ(session.InventoryJson()["items"][0]["amount"], 2);
+}
+
+// Each chunk and pen reports its own milestone (the table in the closing note says why each), and
+// together they use all ten, each once.
+TEST_F(VillageSceneTest, EveryChunkAndPenReportsItsMilestoneAndAllTenAreUsedOnce) {
+  using Tovax::HyperCasual::AdjustEventChunk;
+  const std::map<std::string, AdjustEventChunk> expected{
+      {"CabbageField", AdjustEventChunk::GetStage1Cabbage}, {"RacoonYard", AdjustEventChunk::GetStage1Racoon1},
+      {"SheepPen", AdjustEventChunk::GetStage1Racoon2},     {"CarrotField", AdjustEventChunk::GetStage2Carrot},
+      {"HorseRanch", AdjustEventChunk::GetStage2Horse1},    {"CowPen", AdjustEventChunk::GetStage2Horse2},
+      {"BurgerStand", AdjustEventChunk::GetStage2Racoon1},  {"MeatFarm", AdjustEventChunk::GetStage3Carrot},
+      {"Orchard", AdjustEventChunk::GetStage3Racoon1},      {"BearWoods", AdjustEventChunk::Bear},
+  };
+  std::map<std::string, AdjustEventChunk> sent;
+  engine::Scene& scene = session.engine().scene();
+  for (Chunk* chunk : scene.FindObjectsOfType<Chunk>(true)) sent[chunk->gameObject().name] = chunk->currentAdjustEvent;
+  for (PurchaseAnimal* pen : scene.FindObjectsOfType<PurchaseAnimal>(true)) {
+    sent[pen->gameObject().name] = pen->currentAdjustEvent;
+    // A pen bought reports its milestone.
+    session.Give(CropType::Coin, pen->GetCurrentPrice());
+    session.ClearEvents();
+    while (!pen->IsUnlocked()) pen->TryUnlock();
+    EXPECT_EQ(session.Tokens(), std::vector<std::string>{PurchaseToken(pen->currentAdjustEvent)})
+        << pen->gameObject().name;
+  }
+  EXPECT_EQ(sent, expected);
+  std::set<std::string> tokens;
+  for (const auto& [name, event] : sent) tokens.insert(PurchaseToken(event));
+  EXPECT_EQ(tokens.size(), 10u) << "the ten milestones, each once";
 }
 
 TEST_F(VillageSceneTest, ARestartRestoresWhatWasPaidAndStruck) {
