@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/layout_check.h"
+#include "app/number_checks.h"
 #include "app/run_guard.h"
 #include "app/run_options.h"
 #include "app/scratch_folder.h"
@@ -215,7 +216,7 @@ CLI::App* AddAutoplayCommand(CLI::App& cli, AutoplayOptions& options) {
       "a bot plays the village from a fresh data folder until it is complete (exit 0) or time is up");
   command->add_option("--seed", options.seed, "seed of the random source (default 1)");
   command->add_option("--minutes", options.minutes, "game minutes at most (default 45)")
-      ->check(CLI::PositiveNumber);
+      ->check(FiniteAbove(0, 365.0 * 24 * 60, "minutes"));
   command->add_option(
       "--data-dir", options.dataDir,
       "data folder for the run; must hold no save (default: a new temporary folder, removed after)");
@@ -224,10 +225,11 @@ CLI::App* AddAutoplayCommand(CLI::App& cli, AutoplayOptions& options) {
                     "plays a copy, the folder is left as it was");
   command->add_option("--report", options.report, "write the report as JSON to this file");
   command->add_option("--scene", options.scene, "scene file (default: the village)");
-  command->add_flag("--window", options.window, "play in a window to watch it");
+  CLI::Option* window = command->add_flag("--window", options.window, "play in a window to watch it");
   command
       ->add_option("--speed", options.framesPerDraw, "with --window: game frames per drawn frame (default 1)")
-      ->check(CLI::Range(1, 600));
+      ->check(CLI::Range(1, 600))
+      ->needs(window);
   command->add_flag("--quiet", options.quiet, "print nothing but problems");
   command->add_flag("--print-goals", options.printGoals, "print every goal the bot takes and drops");
   command->add_flag(

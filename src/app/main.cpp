@@ -19,21 +19,22 @@
 #include "app/record_command.h"
 #include "app/replay_command.h"
 #include "app/run_guard.h"
+#include "app/run_options.h"
 #include "app/stop_signal.h"
+#include "app/trace_option.h"
+#include "app/window_runner.h"
 #include "backend/audio/device_sound_player.h"
+#include "build_info.h"
 #include "platform/attribution/attribution_client.h"
 #include "platform/attribution/collector_address.h"
 #include "platform/attribution/outbox_listing.h"
-#include "app/run_options.h"
-#include "app/trace_option.h"
-#include "app/window_runner.h"
+#include "platform/core/utf8_text.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/assets_location.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
 #include "sound/sound_command.h"
-#include "build_info.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ int Validate(const std::string& file) {
   try {
     engine::SceneLoader::LoadSceneOrTemplate(engine, file);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "village: %s\n", error.what());
+    std::fprintf(stderr, "village: %s\n", engine::Utf8Text::Escaped(error.what()).c_str());
     return 2;
   }
-  std::printf("%s: ok\n", file.c_str());
+  std::printf("%s: ok\n", engine::Utf8Text::Escaped(file).c_str());
   return 0;
 }
 
@@ -68,14 +69,15 @@ CLI::Validator SecondsCheck() {
         char* end = nullptr;
         double value = std::strtod(text.c_str(), &end);
         if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value <= 0 || value > kMaxSeconds)
-          return "must be a number of seconds above 0 and at most " + std::to_string(static_cast<long>(kMaxSeconds)) +
-                 ", got " + text;
+          return "must be a number of seconds above 0 and at most " +
+                 std::to_string(static_cast<long>(kMaxSeconds)) + ", got " + text;
         return "";
       },
       "SECONDS");
 }
 
-// The game, its validator and its sounds need the assets; not finding them is a failed run (a broken install).
+// The game, its validator and its sounds need the assets; not finding them is a failed run (a broken
+// install).
 bool AssetsFound() {
   engine::AssetsLocation::Search search = engine::AssetsLocation::Locate();
   if (search.found()) return true;
@@ -83,8 +85,12 @@ bool AssetsFound() {
   return false;
 }
 
+constexpr int kMaxWindowSide = 8192;
+
 bool ParseSize(const std::string& text, int& width, int& height) {
-  return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+  char rest = 0;
+  return std::sscanf(text.c_str(), "%5dx%5d%c", &width, &height, &rest) == 2 && width >= 16 && height >= 16 &&
+         width <= kMaxWindowSide && height <= kMaxWindowSide;
 }
 
 }  // namespace
@@ -92,7 +98,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 int main(int argc, char** argv) {
   CLI::App cli{"village: a village-building casual game. Without a subcommand it runs the game.", "village"};
   cli.require_subcommand(0, 1);
-  cli.set_version_flag("--version", std::string("village ") + village_build::kVersion, "print the version and exit");
+  cli.set_version_flag("--version", std::string("village ") + village_build::kVersion,
+                       "print the version and exit");
   app::RunOptions options;
   std::string size;
   cli.add_flag("--headless", options.headless, "run without a window on the fixed clock (1/60 s frames)");
@@ -107,15 +114,19 @@ int main(int argc, char** argv) {
                      "~/.local/share/village)");
   cli.add_option("--seed", options.seed, "seed of the random source");
   cli.add_option("--input", options.inputFile, "scripted input timeline or capture (JSON)");
-  cli.add_option("--capture", options.captureFile,
-                 "record the run (input, pauses, window size, start state) into this file for `village replay`");
+  cli.add_option(
+      "--capture", options.captureFile,
+      "record the run (input, pauses, window size, start state) into this file for `village replay`");
   cli.add_flag("--watch", options.watch,
                "reload the scene in place when it, a template or a table it uses changes on disk");
-  cli.add_option("--screenshot", options.screenshot,
-                 "render the last frame into this PNG file (off-screen when there is no display, also with --headless)");
+  cli.add_option(
+      "--screenshot", options.screenshot,
+      "render the last frame into this PNG file (off-screen when there is no display, also with --headless)");
   cli.add_option("--size", size, "window size WxH (default 540x960)");
-  cli.add_flag("--quiet", options.quiet, "print no summary and no information lines, only warnings and errors");
-  cli.add_option("--safe-area-top", options.safeAreaTop, "simulated notch height in pixels")->check(CLI::NonNegativeNumber);
+  cli.add_flag("--quiet", options.quiet,
+               "print no summary and no information lines, only warnings and errors");
+  cli.add_option("--safe-area-top", options.safeAreaTop, "simulated notch height in pixels")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--safe-area-bottom", options.safeAreaBottom, "simulated gesture-bar height in pixels")
       ->check(CLI::NonNegativeNumber);
   app::AddLanguageOption(cli);
@@ -133,7 +144,8 @@ int main(int argc, char** argv) {
   CLI::App* validate = cli.add_subcommand("validate", "check a scene or template file without running it");
   validate->add_option("file", validateFile, "the file")->required();
 
-  CLI::App* events = cli.add_subcommand("events", "list the attribution outbox: tracked items not yet delivered");
+  CLI::App* events =
+      cli.add_subcommand("events", "list the attribution outbox: tracked items not yet delivered");
   CLI::Option* eventsDataDirOption =
       events->add_option("--data-dir", options.dataDir, "persistent data folder holding the outbox");
 
@@ -159,8 +171,11 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    int code = cli.exit(error);
-    return code == 0 ? 0 : 2;
+    if (error.get_exit_code() == 0) return cli.exit(error);  // --help, --version
+    // The refused value is quoted in the message: shown escaped where it is not valid UTF-8.
+    std::fprintf(stderr, "village: %s\nRun with --help for more information.\n",
+                 engine::Utf8Text::Escaped(error.what()).c_str());
+    return 2;
   }
   if (std::string misuse = app::GlobalOptions::Misuse(cli); !misuse.empty()) {
     std::fprintf(stderr, "village: %s\n", misuse.c_str());
@@ -168,8 +183,15 @@ int main(int argc, char** argv) {
   }
   if (app::GlobalOptions::Quiet(cli)) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   if (!size.empty() && !ParseSize(size, options.width, options.height)) {
-    std::fprintf(stderr, "village: --size wants WxH, e.g. 540x960, got \"%s\"\n", size.c_str());
+    std::fprintf(stderr, "village: --size wants WxH with each side 16 to %d, e.g. 540x960, got \"%s\"\n",
+                 kMaxWindowSide, engine::Utf8Text::Escaped(size).c_str());
     return 2;
+  }
+  if (!collector.empty()) {
+    if (std::string refusal = engine::attribution::CollectorAddress::Refusal(collector); !refusal.empty()) {
+      std::fprintf(stderr, "village: --collector: %s\n", engine::Utf8Text::Escaped(refusal).c_str());
+      return 2;
+    }
   }
   if (!events->parsed() && !AssetsFound()) return 1;
   if (autoplay->parsed()) return app::RunAutoplay(autoplayOptions);
@@ -179,7 +201,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!collectorProxy.empty()) {
-    if (std::string refusal = engine::attribution::CollectorAddress::ProxyRefusal(collectorProxy); !refusal.empty()) {
+    if (std::string refusal = engine::attribution::CollectorAddress::ProxyRefusal(collectorProxy);
+        !refusal.empty()) {
       std::fprintf(stderr, "village: --collector-proxy: %s\n", refusal.c_str());
       return 2;
     }

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/number_checks.h"
 #include "app/record_progress.h"
 #include "app/replay_command.h"
 #include "app/run_guard.h"
@@ -164,7 +165,13 @@ void PrintSummary(const backend::VideoOutput& writer, const Recorded& recorded) 
 RecordCommand::RecordCommand(CLI::App& cli) {
   command_ = cli.add_subcommand("record", "record the game to an MP4 video (H.264 + AAC) with its sound");
   RunOptions& run = options_.run;
-  command_->add_option("--out", options_.out, "MP4 file to write")->required();
+  command_->add_option("--out", options_.out, "MP4 file to write")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& path) {
+            return path.empty() ? std::string("needs a file path, got an empty one") : "";
+          },
+          "FILE"));
   command_->add_option("--scene", run.scene, "scene file (default: the village)");
   auto* input = command_->add_option("--input", run.inputFile,
                                      "scripted input timeline (JSON); its touches show as the cursor");
@@ -175,7 +182,7 @@ RecordCommand::RecordCommand(CLI::App& cli) {
   auto* seconds = command_
                       ->add_option("--seconds", run.seconds,
                                    "video seconds (default: the timeline's length + 1 s, else 10)")
-                      ->check(CLI::PositiveNumber);
+                      ->check(FiniteAbove(0, 24 * 3600, "seconds"));
   command_->add_option("--frames", run.frames, "video frames (instead of --seconds)")
       ->check(CLI::PositiveNumber)
       ->excludes(seconds);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/utf8_text.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_saver.h"
@@ -51,9 +52,10 @@ int Session::Load() {
     // A scene file error names the file and place; anything else thrown while the scene loads and wakes
     // is named with the file.
     if (dynamic_cast<const engine::SceneFileError*>(&error))
-      std::fprintf(stderr, "village: %s\n", error.what());
+      std::fprintf(stderr, "village: %s\n", engine::Utf8Text::Escaped(error.what()).c_str());
     else
-      std::fprintf(stderr, "village: %s: loading failed: %s\n", scenePath_.c_str(), error.what());
+      std::fprintf(stderr, "village: %s: loading failed: %s\n", engine::Utf8Text::Escaped(scenePath_).c_str(),
+                   engine::Utf8Text::Escaped(error.what()).c_str());
     engine::SceneLoader::RecordFilesRead(nullptr);
     return 2;
   }

@@ -48,6 +48,14 @@ cases=(
   "2|no data folder at $work/missing|events --data-dir $work/missing"
   "2|$work/a_file is a file, not a data folder|events --data-dir $work/a_file"
   "2|--collector-proxy: only http://|--headless --scene $scene --data-dir $data --collector-proxy ftp://proxy.invalid"
+  "2|--collector: only https://|--headless --scene $scene --data-dir $data --collector ftp://x/"
+  "2|--collector: plain http:// is allowed only to loopback|--headless --scene $scene --data-dir $data --collector http://example.org/"
+  "2|--size wants WxH|--headless --scene $scene --data-dir $data --size 99999999x99999999"
+  "2|--size wants WxH|--headless --scene $scene --data-dir $data --size 540x960x3"
+  "2|--minutes|autoplay --scene $scene --minutes nan"
+  "2|--speed requires --window|autoplay --scene $scene --speed 20"
+  "2|--out|record --out="
+  "2|--seconds|record --out $work/out.mp4 --seconds nan"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r want fragment arguments <<<"$entry"
@@ -57,6 +65,13 @@ for entry in "${cases[@]}"; do
   [ "$code" -eq "$want" ] || fail "village $arguments exited $code, want $want: $out"
   grep -qF -- "$fragment" <<<"$out" || fail "village $arguments: wanted \"$fragment\" in: $out"
 done
+# Bytes that are not UTF-8 reach the terminal escaped, never raw.
+printf '{"roots": [{"name": "Bad\xff\xfe", "components": [{"type": "NoSuchThing"}]}]}' >"$work/bytes.json"
+out=$("$village" validate "$work/bytes.json" 2>&1)
+code=$?
+[ "$code" -eq 2 ] || fail "validate of a file with bytes that are not UTF-8 exited $code: $out"
+LC_ALL=C grep -q $'\xff' <<<"$out" && fail "validate quoted a raw byte that is not UTF-8: $out"
+grep -qF 'Bad\xFF' <<<"$out" || fail "validate did not show the bytes escaped: $out"
 [ -e "$work/missing" ] && fail "village events created the data folder it was asked to list"
 
 # An empty path given as its own argument.

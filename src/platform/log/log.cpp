@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/core/utf8_text.h"
+
 namespace engine {
 namespace {
 
@@ -34,7 +36,10 @@ const char* Log::LevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view raw) {
+  // Paths and values quoted in a line may hold any bytes; the terminal and the file get valid UTF-8.
+  const std::string escaped = Utf8Text::Escaped(raw);
+  const std::string_view text = escaped;
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   if (level >= state.consoleLevel) {
@@ -90,7 +95,9 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
   return texts;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
   std::lock_guard lock(mutex_);
