@@ -31,6 +31,10 @@ std::vector<std::string> PrebakedFolders() {
 
 bool RunGuard::Open(std::string& error) {
   const std::string& folder = engine::DataFolder::Path();
+  if (!engine::DataFolder::Problem().empty()) {
+    error = engine::DataFolder::Problem();
+    return false;
+  }
   // The lock comes first: a second game must not even turn the first one's log over.
   if (!lock_.Acquire(folder, error)) return false;
   if (!OpenRunLog(error)) return false;

@@ -27,15 +27,19 @@ void InventoryManager::Start() {
       CropTile::OnCropHarvested.Subscribe([this](CropType cropType) { CropHarvestCallback(cropType); });
 }
 
+// Every change is saved at once; a pause or a stop saves only when there is something the file lacks,
+// so a file is left as it is (an empty one too) until its content changes.
 void InventoryManager::OnApplicationPause(bool paused) {
-  if (paused && !dataPath.empty()) unsaved_ = !InventoryFile::Save(dataPath, inventory);
+  if (paused && !dataPath.empty() && (changed_ || unsaved_))
+    unsaved_ = !InventoryFile::Save(dataPath, inventory);
 }
 
 void InventoryManager::OnApplicationQuit() {
-  if (!dataPath.empty()) unsaved_ = !InventoryFile::Save(dataPath, inventory);
+  if (!dataPath.empty() && (changed_ || unsaved_)) unsaved_ = !InventoryFile::Save(dataPath, inventory);
 }
 
 void InventoryManager::RefreshAndSave() {
+  changed_ = true;
   if (inventoryDisplay) inventoryDisplay->UpdateDisplay(inventory);
   unsaved_ = !InventoryFile::Save(dataPath, inventory);
   sinceFailedSave_ = 0.0f;

@@ -46,5 +46,6 @@ class InventoryManager : public engine::Component {
   std::string dataPath;
   engine::Subscription cropHarvested_;
   bool unsaved_ = false;
+  bool changed_ = false;  // something changed since the inventory was loaded
   float sinceFailedSave_ = 0.0f;
 };

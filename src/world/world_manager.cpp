@@ -146,11 +146,11 @@ void WorldManager::CheckAuthored() const {
       std::int64_t x = GridCellOf(position.x);
       std::int64_t z = GridCellOf(position.z);
       if (!IsValidGridCell(x, z))
-        throw engine::FieldError("stage: area " + child->gameObject().name + " at " +
-                                 engine::math::ToString(position) + " maps to cell (" + std::to_string(x) +
-                                 ", " + std::to_string(z) + "), outside the " + std::to_string(gridSize) +
-                                 " x " + std::to_string(gridSize) + " grid (cells 0 to " +
-                                 std::to_string(gridSize - 1) + ")");
+        throw engine::FieldError(
+            "stage: the area " + child->gameObject().path() + " has transform.position " +
+            engine::math::ToString(position) + ", which maps to cell (" + std::to_string(x) + ", " +
+            std::to_string(z) + "), outside the " + std::to_string(gridSize) + " x " +
+            std::to_string(gridSize) + " grid (cells 0 to " + std::to_string(gridSize - 1) + ")");
     }
   if (world)
     for (engine::Transform* child : world->children())
@@ -167,7 +167,7 @@ void WorldManager::GridInitialize() {
     std::int64_t x = GridCellOf(position.x);
     std::int64_t z = GridCellOf(position.z);
     if (!IsValidGridCell(x, z)) {
-      engine::Log::Warning("world: area " + area->gameObject().path() + " at " +
+      engine::Log::Warning("world: the area " + area->gameObject().path() + " at transform.position " +
                            engine::math::ToString(position) + " lies outside the " +
                            std::to_string(gridSize) + " x " + std::to_string(gridSize) +
                            " grid; it gets no walls and no neighbours");

@@ -30,7 +30,8 @@ touch "$blocked"
 out=$("$village" --headless --seconds 1 --scene "$assets/scenes/sample.json" --data-dir "$blocked/data" 2>&1)
 code=$?
 [ $code -eq 1 ] || fail "an unwritable data folder exited $code, want 1"
-grep -q "cannot write to the data folder" <<<"$out" || fail "message: $out"
+grep -q "cannot create the data folder $blocked/data: Not a directory; choose a folder that can be written with --data-dir" <<<"$out" || fail "message: $out"
+[ "$(wc -l <<<"$out")" -eq 1 ] || fail "more than one line for an unwritable data folder: $out"
 
 "$village" --no-such-flag >/dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown flag must exit 2"

@@ -72,4 +72,10 @@ code=$?
 [ ! -e "$work/held/worldData.txt.tmp-$dead" ] || fail "the dead writer's temporary file is still there"
 read -r coins price <<<"$(coins_and_price "$work/held")"
 [ "$((coins + 10 - price))" -eq 25 ] || fail "SIGTERM lost payments: $coins coins left, price $price"
+
+# An empty inventory file is left as it is by a run that changes nothing in it.
+mkdir -p "$work/empty"
+: >"$work/empty/inventoryData.txt"
+out=$("$village" --headless --seconds 2 --data-dir "$work/empty" 2>&1) || fail "idle run on an empty inventory: $out"
+[ ! -s "$work/empty/inventoryData.txt" ] || fail "an idle run rewrote the empty inventory: $(cat "$work/empty/inventoryData.txt")"
 echo "saves ok"

@@ -14,8 +14,8 @@ namespace {
 
 std::string Scene(const std::string& managerFields, const std::string& chunks, const std::string& areas) {
   return R"({"roots": [{"name": "WM", "components": [{"type": "WorldManager", "world": "World", "stage": "Stage")" +
-         managerFields + R"(}]}, {"name": "World", "children": [)" + chunks + R"(]}, {"name": "Stage", "children": [)" +
-         areas + "]}]}";
+         managerFields + R"(}]}, {"name": "World", "children": [)" + chunks +
+         R"(]}, {"name": "Stage", "children": [)" + areas + "]}]}";
 }
 
 const char* kArea = R"({"name": "A", "components": [{"type": "Area"}]})";
@@ -27,7 +27,9 @@ struct CheckCase {
   const char* expected;  // fragment of the message; empty: the scene loads
 };
 
-void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CheckCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class WorldSceneCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
@@ -52,24 +54,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WorldSceneCheckTest,
     ::testing::Values(
         CheckCase{"UsableScene", Scene(R"(, "gridSize": 2)", kChunk, kArea), ""},
-        CheckCase{"AreaInTheLastCell",
-                  Scene(R"(, "gridSize": 3, "gridScale": 5)", "",
-                        R"({"name": "A", "transform": {"position": [5, 0, 5]}, "components": [{"type": "Area"}]})"),
-                  ""},
+        CheckCase{
+            "AreaInTheLastCell",
+            Scene(R"(, "gridSize": 3, "gridScale": 5)", "",
+                  R"({"name": "A", "transform": {"position": [5, 0, 5]}, "components": [{"type": "Area"}]})"),
+            ""},
         CheckCase{"HugeGrid", Scene(R"(, "gridSize": 2000000000)", kChunk, kArea),
                   "village.json: WM: WorldManager.gridSize: must be an integer from 1 to 1000"},
-        CheckCase{"EmptyGrid", Scene(R"(, "gridSize": 0)", kChunk, kArea), "WorldManager.gridSize: must be an integer from 1"},
+        CheckCase{"EmptyGrid", Scene(R"(, "gridSize": 0)", kChunk, kArea),
+                  "WorldManager.gridSize: must be an integer from 1"},
         CheckCase{"ScaleBeyondFloat", Scene(R"(, "gridScale": 1e300)", kChunk, kArea),
                   "WorldManager.gridScale: must be a number from -3.4e38 to 3.4e38"},
-        CheckCase{"ZeroScale", Scene(R"(, "gridScale": 0)", kChunk, kArea), "WorldManager.gridScale: must be greater than 0"},
-        CheckCase{"AreaOutsideTheGrid",
-                  Scene(R"(, "gridSize": 2)", kChunk,
-                        R"({"name": "Far", "transform": {"position": [50, 0, 0]}, "components": [{"type": "Area"}]})"),
-                  "village.json: WM: WorldManager: stage: area Far at (50.00, 0.00, 0.00) maps to cell (11, 1), outside the 2 x 2 grid"},
-        CheckCase{"AreaFarBeyondInt",
-                  Scene("", kChunk,
-                        R"({"name": "Far", "transform": {"position": [3e38, 0, 0]}, "components": [{"type": "Area"}]})"),
-                  "stage: area Far at"},
+        CheckCase{"ZeroScale", Scene(R"(, "gridScale": 0)", kChunk, kArea),
+                  "WorldManager.gridScale: must be greater than 0"},
+        CheckCase{
+            "AreaOutsideTheGrid",
+            Scene(
+                R"(, "gridSize": 2)", kChunk,
+                R"({"name": "Far", "transform": {"position": [50, 0, 0]}, "components": [{"type": "Area"}]})"),
+            "village.json: WM: WorldManager: stage: the area Stage/Far has transform.position (50.00, 0.00, "
+            "0.00), "
+            "which maps to cell (11, 1), outside the 2 x 2 grid"},
+        CheckCase{
+            "AreaFarBeyondInt",
+            Scene(
+                "", kChunk,
+                R"({"name": "Far", "transform": {"position": [3e38, 0, 0]}, "components": [{"type": "Area"}]})"),
+            "stage: the area Stage/Far has transform.position"},
         CheckCase{"StageChildWithoutArea", Scene("", kChunk, R"({"name": "Rock"})"),
                   "WorldManager: stage: child Rock carries no Area"},
         CheckCase{"WorldChildWithoutChunk", Scene("", R"({"name": "Tree"})", kArea),

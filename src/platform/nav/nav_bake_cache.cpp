@@ -195,6 +195,7 @@ std::optional<NavBakeCache::Kept> NavBakeCache::Load(std::uint64_t key) {
       if (std::optional<std::string> tile = Decode(key, *read.text, problem))
         return Kept{std::move(*tile), path.string()};
     Log::Warning("navigation: ignoring the kept bake " + path.string() + ": " + problem + "; baking instead");
+    if (folder == folders.writable) SafeFile::Discard(path.string());  // the writable folder's own: it goes
   }
   return std::nullopt;
 }

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/log/log.h"
-
 namespace engine {
 namespace {
 
@@ -18,18 +16,25 @@ std::string& Resolved() {
   return resolved;
 }
 
+std::string& CreationProblem() {
+  static std::string problem;
+  return problem;
+}
+
 }  // namespace
 
 std::string DataFolder::DefaultPath() {
   if (const char* dir = std::getenv("VILLAGE_DATA_DIR"); dir && *dir) return dir;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/village";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/village";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/village";
   return "./village-data";
 }
 
 void DataFolder::Set(const std::string& path) {
   Chosen() = path;
   Resolved().clear();
+  CreationProblem().clear();
 }
 
 const std::string& DataFolder::Path() {
@@ -39,9 +44,16 @@ const std::string& DataFolder::Path() {
     while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
     std::error_code error;
     std::filesystem::create_directories(resolved, error);
-    if (error) Log::Error("cannot create the data folder " + resolved + ": " + error.message());
+    if (error)
+      CreationProblem() = "cannot create the data folder " + resolved + ": " + error.message() +
+                          "; choose a folder that can be written with --data-dir DIR (or VILLAGE_DATA_DIR)";
   }
   return resolved;
+}
+
+const std::string& DataFolder::Problem() {
+  Path();
+  return CreationProblem();
 }
 
 }  // namespace engine

@@ -43,7 +43,8 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
       fd = SafeFile::OpenRegular(path, O_RDWR | O_CREAT | O_EXCL, problem);
   }
   if (fd < 0) {
-    error = "cannot write to the data folder " + folder + ": " + problem;
+    error = "cannot write to the data folder " + folder + ": " + path + " " + problem +
+            "; choose a folder that can be written with --data-dir DIR";
     return false;
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -56,20 +56,14 @@ bool FileIO::Exists(const std::string& path) {
 }
 
 std::optional<std::string> FileIO::ReadAllText(const std::string& path, std::string* error) {
-  // Opened without blocking: a named pipe in a file's place is refused, never waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = std::strerror(errno);
     return std::nullopt;
   }
   // One read of the size the file has, then on to the end (a file may grow meanwhile, or report no size).
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (error) *error = "not a regular file";
-    ::close(fd);
-    return std::nullopt;
-  }
-  size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
   std::string text(expected + 1, '\0');
   size_t filled = 0;
   for (;;) {

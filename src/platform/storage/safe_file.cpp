@@ -32,16 +32,28 @@ int SafeFile::OpenRegular(const std::string& path, int flags, std::string& probl
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    problem = std::string("cannot be opened: ") + std::strerror(errno);
+    const int reason = errno;
+    problem = std::string("cannot be opened: ") + std::strerror(reason);
     ::close(fd);
+    errno = reason == ENOENT ? EIO : reason;
     return -1;
   }
   if (const std::string kind = KindOf(info.st_mode); !kind.empty()) {
     problem = "is " + kind + ", not a regular file";
     ::close(fd);
+    errno = EINVAL;  // it exists: not to be taken for a missing file
     return -1;
   }
   return fd;
+}
+
+void SafeFile::Discard(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return;
+  if (S_ISDIR(info.st_mode))
+    FileIO::MoveAside(path, SaveRecovery::AsideName(path));
+  else
+    ::unlink(path.c_str());
 }
 
 void SafeFile::MakeRoomFor(const std::string& path) {

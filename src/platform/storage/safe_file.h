@@ -22,6 +22,8 @@ class SafeFile {
   // Opens (O_NOFOLLOW, O_NONBLOCK; `flags` adds O_RDWR, O_CREAT ...) and returns the descriptor of a regular
   // file, or -1 with the reason in `problem`.
   static int OpenRegular(const std::string& path, int flags, std::string& problem);
+  // Removes a refused cache file (a folder is moved aside, never emptied), so that it is refused once.
+  static void Discard(const std::string& path);
   // A folder (or pipe, device) where a file is about to be written by rename is kept aside
   // ("<path>.bad-<UTC time>"), so that the write can land; a regular file or a link is simply replaced.
   static void MakeRoomFor(const std::string& path);

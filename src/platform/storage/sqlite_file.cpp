@@ -48,7 +48,19 @@ void KeepStoreAside(const std::string& path, const std::string& cause) {
   ::unlink((path + "-shm").c_str());
 }
 
-sqlite3* OpenOnce(const std::string& path, SqliteFile::Schema schema, int& code, std::string& error) {
+// True when the store holds any table (a new or emptied file holds none).
+bool HasTables(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  bool any = false;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1", -1, &statement,
+                         nullptr) == SQLITE_OK)
+    any = sqlite3_step(statement) == SQLITE_ROW;
+  sqlite3_finalize(statement);
+  return any;
+}
+
+// Opens the file without touching it: the checks look at what is there before any table is made.
+sqlite3* OpenOnce(const std::string& path, int& code, std::string& error) {
   sqlite3* db = nullptr;
   code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                          nullptr);
@@ -56,7 +68,7 @@ sqlite3* OpenOnce(const std::string& path, SqliteFile::Schema schema, int& code,
     sqlite3_busy_timeout(db, 2000);
     // A store found damaged is kept aside as it is: nothing of its log is copied into it at close.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    code = sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+    code = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   if (code != SQLITE_OK) {
     error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -110,20 +122,27 @@ sqlite3* SqliteFile::OpenChecked(const std::string& path, const std::string& kin
       break;
     }
   int code = SQLITE_OK;
-  sqlite3* db = OpenOnce(path, schema, code, error);
+  sqlite3* db = OpenOnce(path, code, error);
   std::string problem;
   if (!db) {
     if (!Damaged(code)) return nullptr;  // not the file's fault: the caller reports and tries later
     problem = "not a usable " + kind + " (" + error + ")";
   } else if (std::string check = QuickCheck(db); check != "ok") {
     problem = "not a usable " + kind + " (its quick check found: " + check + ")";
-  } else if (expect && !expect(db, problem)) {
+  } else if (expect && HasTables(db) && !expect(db, problem)) {
     problem = "not a usable " + kind + " (" + (problem.empty() ? "other tables" : problem) + ")";
   }
-  if (problem.empty()) return db;
-  sqlite3_close(db);
-  KeepStoreAside(path, problem);
-  db = OpenOnce(path, schema, code, error);
+  if (!problem.empty()) {
+    sqlite3_close(db);
+    KeepStoreAside(path, problem);
+    db = OpenOnce(path, code, error);
+    if (!db) return nullptr;
+  }
+  if (int made = sqlite3_exec(db, schema, nullptr, nullptr, nullptr); made != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return nullptr;
+  }
   return db;
 }
 
