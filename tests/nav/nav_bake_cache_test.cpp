@@ -1,7 +1,10 @@
 // Kept navigation bakes: the key follows every input of a bake, a surface loads a kept bake instead of
 // baking, changed geometry is baked anew, and broken or foreign files are ignored with a warning.
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -172,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "its content does not match its checksum"},
         BrokenCase{"another geometry's mesh relabelled with this key",
                    [](const std::string& kept, std::uint64_t key) {
-                     std::string relabelled = NavBakeCache::Encode(key + 1, kept.substr(48));
+                     std::string relabelled = NavBakeCache::Encode(key + 1, kept.substr(40));
                      std::memcpy(relabelled.data() + 16, &key, sizeof key);
                      return relabelled;
                    },
@@ -182,6 +185,18 @@ INSTANTIATE_TEST_SUITE_P(
                      return NavBakeCache::Encode(key + 1, kept.substr(kept.size() / 2));
                    },
                    "kept for other geometry"},
+        BrokenCase{"a sound file whose polygon points past the vertices",
+                   [](const std::string& kept, std::uint64_t key) {
+                     std::string tile = kept.substr(40);
+                     dtMeshHeader header;
+                     std::memcpy(&header, tile.data(), sizeof header);
+                     const size_t firstPoly =
+                         dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(12 * header.vertCount);
+                     const unsigned short past = static_cast<unsigned short>(header.vertCount + 7);
+                     std::memcpy(tile.data() + firstPoly + offsetof(dtPoly, verts), &past, sizeof past);
+                     return NavBakeCache::Encode(key, tile);
+                   },
+                   "refused"},
         BrokenCase{"a sound file of garbage that Detour refuses",
                    [](const std::string&, std::uint64_t key) {
                      return NavBakeCache::Encode(key, std::string(256, '\x5a'));

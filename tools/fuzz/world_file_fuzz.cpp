@@ -5,7 +5,8 @@
 namespace {
 
 int FuzzWorldFile(const uint8_t* data, size_t size) {
-  WorldDataFile::ReadResult result = WorldDataFile::Read(std::string(reinterpret_cast<const char*>(data), size));
+  WorldDataFile::ReadResult result =
+      WorldDataFile::Read(std::string(reinterpret_cast<const char*>(data), size));
   WorldDataFile::ToText(result.data);
   return 0;
 }

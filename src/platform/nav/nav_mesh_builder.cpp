@@ -281,6 +281,63 @@ long long NavMeshBuilder::tilesBaked() {
 namespace {
 
 // Detour trusts a tile's counts: a tile read back from a file must be exactly as long as they say.
+// Every index inside the tile points within it: Detour trusts a tile's contents, so a file of the data
+// folder (its checksum is no secret) is checked before Detour sees it.
+bool IndicesFit(std::string_view tile, const dtMeshHeader& h) {
+  // The bounds and the quantization factor are turned into integers by queries: finite, in order.
+  for (float value : {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2], h.bvQuantFactor,
+                      h.walkableHeight, h.walkableRadius, h.walkableClimb})
+    if (!std::isfinite(value) || std::fabs(value) > 1e7f) return false;
+  if (!(h.bvQuantFactor > 0) || h.bmin[0] > h.bmax[0] || h.bmin[1] > h.bmax[1] || h.bmin[2] > h.bmax[2])
+    return false;
+  size_t at = dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(sizeof(float) * 3 * h.vertCount);
+  auto read = [&](auto& value, size_t offset) { std::memcpy(&value, tile.data() + offset, sizeof value); };
+  std::vector<int> polyVerts(static_cast<size_t>(h.polyCount));
+  for (int i = 0; i < h.polyCount; ++i) {
+    dtPoly poly;
+    read(poly, at + sizeof(dtPoly) * static_cast<size_t>(i));
+    if (poly.vertCount > DT_VERTS_PER_POLYGON) return false;
+    for (int j = 0; j < poly.vertCount; ++j) {
+      if (poly.verts[j] >= h.vertCount) return false;
+      const unsigned short neighbour = poly.neis[j];
+      if (neighbour != 0 && !(neighbour & DT_EXT_LINK) && neighbour - 1 >= h.polyCount) return false;
+    }
+    if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION && poly.vertCount != 2) return false;
+    polyVerts[static_cast<size_t>(i)] = poly.vertCount;
+  }
+  at += dtAlign4(sizeof(dtPoly) * h.polyCount) + dtAlign4(sizeof(dtLink) * h.maxLinkCount);
+  if (h.detailMeshCount != 0 && h.detailMeshCount != h.polyCount - h.offMeshConCount) return false;
+  if (h.offMeshConCount > h.polyCount || h.offMeshBase < 0 || h.offMeshBase > h.polyCount) return false;
+  const size_t detailTris = at + dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) +
+                            dtAlign4(sizeof(float) * 3 * h.detailVertCount);
+  for (int i = 0; i < h.detailMeshCount; ++i) {
+    dtPolyDetail detail;
+    read(detail, at + sizeof(dtPolyDetail) * static_cast<size_t>(i));
+    if (static_cast<long long>(detail.vertBase) + detail.vertCount > h.detailVertCount ||
+        static_cast<long long>(detail.triBase) + detail.triCount > h.detailTriCount)
+      return false;
+    for (unsigned t = 0; t < detail.triCount; ++t)
+      for (int k = 0; k < 3; ++k) {
+        unsigned char corner = 0;
+        read(corner, detailTris + 4 * (static_cast<size_t>(detail.triBase) + t) + static_cast<size_t>(k));
+        if (corner >= polyVerts[static_cast<size_t>(i)] + detail.vertCount) return false;
+      }
+  }
+  at = detailTris + dtAlign4(4 * h.detailTriCount);
+  for (int i = 0; i < h.bvNodeCount; ++i) {
+    dtBVNode node;
+    read(node, at + sizeof(dtBVNode) * static_cast<size_t>(i));
+    if (node.i >= 0 ? node.i >= h.polyCount : i - node.i > h.bvNodeCount) return false;
+  }
+  at += dtAlign4(sizeof(dtBVNode) * h.bvNodeCount);
+  for (int i = 0; i < h.offMeshConCount; ++i) {
+    dtOffMeshConnection connection;
+    read(connection, at + sizeof(dtOffMeshConnection) * static_cast<size_t>(i));
+    if (connection.poly >= h.polyCount) return false;
+  }
+  return true;
+}
+
 bool TileIsWhole(std::string_view tile) {
   if (tile.size() < sizeof(dtMeshHeader)) return false;
   dtMeshHeader h;
@@ -295,7 +352,7 @@ bool TileIsWhole(std::string_view tile) {
                          dtAlign4(sizeof(float) * 3 * h.detailVertCount) + dtAlign4(4 * h.detailTriCount) +
                          dtAlign4(sizeof(dtBVNode) * h.bvNodeCount) +
                          dtAlign4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
-  return size == static_cast<long long>(tile.size());
+  return size == static_cast<long long>(tile.size()) && IndicesFit(tile, h);
 }
 
 }  // namespace
