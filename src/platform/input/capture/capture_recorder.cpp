@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/input/capture/capture_format.h"
@@ -27,13 +28,18 @@ class CapturePauseTap : public EngineSystem {
   CaptureRecorder* recorder = nullptr;
 };
 
-// Whole numbers as such, others with the digits a float needs to read back the same.
+// Whole numbers as such, others with the fewest digits that read back as the same float (every value fed
+// to the input is a float).
 void AppendNumber(std::string& out, double value) {
   char text[32];
-  if (value == std::floor(value) && std::abs(value) < 1e15)
+  if (value == std::floor(value) && std::abs(value) < 1e15) {
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-  else
-    std::snprintf(text, sizeof text, "%.9g", value);
+  } else {
+    for (int digits = 6; digits <= 9; ++digits) {
+      std::snprintf(text, sizeof text, "%.*g", digits, value);
+      if (std::strtof(text, nullptr) == static_cast<float>(value)) break;
+    }
+  }
   out += text;
 }
 
@@ -107,16 +113,24 @@ void CaptureRecorder::Record(const InputFeed& feed) {
       break;
     }
     case Kind::Button:
+      // A button fed as it already is changes nothing (scripted input holds it frame after frame). Touches
+      // move the first button too, so after one every button row is kept.
+      if (!touched_ && feed.code >= 0 && feed.code < 3) {
+        if (buttons_[feed.code] == int(feed.down)) break;
+        buttons_[feed.code] = int(feed.down);
+      }
       AppendRow(capture::kButton, {double(feed.code), feed.down ? 1.0 : 0.0});
       break;
     case Kind::Key:
       AppendRow(capture::kKey, {double(feed.code), feed.down ? 1.0 : 0.0});
       break;
     case Kind::Touch:
+      touched_ = true;
       AppendRow(capture::kTouch,
                 {double(feed.code), double(static_cast<int>(feed.phase)), feed.position.x, feed.position.y});
       break;
     case Kind::ReleaseAll:
+      buttons_ = {0, 0, 0};
       AppendRow(capture::kReleaseAll, {});
       break;
   }

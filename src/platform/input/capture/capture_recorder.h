@@ -5,6 +5,7 @@
 //   CaptureRecorder recorder(engine, "play.json", start);   // throws CaptureError naming the file
 //   each frame: recorder.BeforeFrame(); engine.Frame(step); recorder.AfterFrame();
 //   recorder.Close();
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -58,6 +59,8 @@ class CaptureRecorder {
   uint64_t rowFrameBefore_ = 0;   // lastRowFrame_ before the last row
   bool positionPending_ = false;  // the last row, still in pending_, is a pointer position of this frame
   size_t lastRowStart_ = 0;
+  std::array<int, 3> buttons_{-1, -1, -1};  // each mouse button as the rows left it (-1: not yet known)
+  bool touched_ = false;
   int screenWidth_ = 0, screenHeight_ = 0;
   Rect safeArea_;
   std::chrono::steady_clock::time_point lastFlush_;
