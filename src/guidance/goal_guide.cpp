@@ -51,10 +51,10 @@ engine::Vector3 Flat(engine::Vector3 v) {
 // A goal far up the screen thus keeps its marker just under the top bar, where it can be seen.
 // None when the picture is (all but) wholly below or beside the screen, where it is out of view, or
 // when no move on the screen clears it: the arrow leads then. From above the screen it comes down.
-std::optional<engine::Vector3> KeepOutShift(const engine::Camera& camera, const engine::Vector3& center,
-                                            engine::Vector2 size) {
-  const std::vector<engine::Rect> keepOut = engine::LabelKeepOut::ActiveRectsAndEdges(
-      static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()), kEdgePixels);
+// `keepOut`: the interface's rectangles and the screen's edges (KeepOutRects).
+std::optional<engine::Vector3> KeepOutShift(const engine::Camera& camera,
+                                            const std::vector<engine::Rect>& keepOut,
+                                            const engine::Vector3& center, engine::Vector2 size) {
   // Upright and turned to the camera about the vertical axis.
   engine::Vector3 across = Flat(camera.transform().right());
   if (engine::math::Magnitude(across) < 1e-3f) across = engine::Vector3(1, 0, 0);
@@ -88,6 +88,11 @@ std::optional<engine::Vector3> KeepOutShift(const engine::Camera& camera, const 
   }
   return camera.ScreenToWorldPoint(engine::Vector3(middle.x + offset.x, middle.y + offset.y, middle.z)) -
          camera.ScreenToWorldPoint(middle);
+}
+
+std::vector<engine::Rect> KeepOutRects(const engine::Camera& camera) {
+  return engine::LabelKeepOut::ActiveRectsAndEdges(static_cast<float>(camera.pixelWidth()),
+                                                   static_cast<float>(camera.pixelHeight()), kEdgePixels);
 }
 
 }  // namespace
@@ -196,10 +201,11 @@ bool GoalGuide::PlaceMarker() {
       // The picture's whole bounce: it must clear the interface at its top and the screen's bottom
       // edge at its lowest.
       const engine::Vector2 swept = picture->drawSize() + engine::Vector2(0, bounceHeight);
+      const std::vector<engine::Rect> keepOut = KeepOutRects(*camera);  // the same for every height tried
       std::optional<engine::Vector3> move;
       for (float tried = markerHeight; tried >= kLowestMarker; tried -= kMarkerStep) {
-        move =
-            KeepOutShift(*camera, goal_->position + engine::Vector3(0, tried + bounceHeight / 2, 0), swept);
+        move = KeepOutShift(*camera, keepOut,
+                            goal_->position + engine::Vector3(0, tried + bounceHeight / 2, 0), swept);
         if (!move) break;
         if (engine::math::Magnitude(*move) == 0) {
           height = tried;
@@ -208,8 +214,8 @@ bool GoalGuide::PlaceMarker() {
       }
       if (move && engine::math::Magnitude(*move) > 0) {
         height = markerHeight;
-        move =
-            KeepOutShift(*camera, goal_->position + engine::Vector3(0, height + bounceHeight / 2, 0), swept);
+        move = KeepOutShift(*camera, keepOut,
+                            goal_->position + engine::Vector3(0, height + bounceHeight / 2, 0), swept);
       }
       if (!move) {
         Show(shown, false);
