@@ -65,19 +65,40 @@ int Camera::pixelHeight() const {
   return Screen::height();
 }
 
-glm::mat4 Camera::worldToCameraMatrix() const {
+const Camera::ViewCache& Camera::View() const {
   const Transform& t = transform();
-  glm::mat4 pose = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
-  return glm::scale(glm::mat4(1), Vector3(1, 1, -1)) * glm::inverse(pose);
+  const uint64_t stamp = t.WorldChangeStamp();
+  if (!view_.valid || view_.stamp != stamp) {
+    glm::mat4 pose = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    view_.view = glm::scale(glm::mat4(1), Vector3(1, 1, -1)) * glm::inverse(pose);
+    view_.inverse = glm::inverse(view_.view);
+    view_.stamp = stamp;
+    view_.valid = true;
+  }
+  return view_;
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+  return View().view;
 }
 
 glm::mat4 Camera::projectionMatrix() const {
+  const float ratio = aspect();
+  ProjectionCache& kept = projection_;
+  if (kept.valid && kept.orthographic == orthographic && kept.fieldOfView == fieldOfView &&
+      kept.orthographicSize == orthographicSize && kept.nearClipPlane == nearClipPlane &&
+      kept.farClipPlane == farClipPlane && kept.aspect == ratio)
+    return kept.projection;
   if (orthographic) {
     float halfHeight = orthographicSize;
-    float halfWidth = halfHeight * aspect();
-    return glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClipPlane, farClipPlane);
+    float halfWidth = halfHeight * ratio;
+    kept.projection = glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClipPlane, farClipPlane);
+  } else {
+    kept.projection = glm::perspective(fieldOfView * math::kDeg2Rad, ratio, nearClipPlane, farClipPlane);
   }
-  return glm::perspective(fieldOfView * math::kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+  kept = {true,          orthographic, fieldOfView, orthographicSize,
+          nearClipPlane, farClipPlane, ratio,       kept.projection};
+  return kept.projection;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -103,7 +124,7 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
     float tanHalf = std::tan(fieldOfView * math::kDeg2Rad / 2);
     view = {ndcX * tanHalf * aspect() * depth, ndcY * tanHalf * depth, -depth};
   }
-  return Vector3(glm::inverse(worldToCameraMatrix()) * Vector4(view, 1));
+  return Vector3(View().inverse * Vector4(view, 1));
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {

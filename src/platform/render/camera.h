@@ -2,6 +2,7 @@
 // A perspective (or orthographic) view of the scene from its transform, looking along its forward
 // (+Z) axis. Screen points are in pixels with the origin at the lower left of the screen; their z is
 // the distance in front of the camera along its forward axis.
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/ray.h"
@@ -37,7 +38,8 @@ class Camera : public Component {
   int pixelWidth() const;
   int pixelHeight() const;
 
-  // World to the camera's view space (right-handed, looking down -Z as graphics APIs expect).
+  // World to the camera's view space (right-handed, looking down -Z as graphics APIs expect). Both
+  // matrices are worked out again only once the camera moved or its settings or the screen changed.
   glm::mat4 worldToCameraMatrix() const;
   glm::mat4 projectionMatrix() const;
   glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
@@ -50,8 +52,25 @@ class Camera : public Component {
   Ray ViewportPointToRay(const Vector3& viewport) const;
 
  private:
+  // The view matrix and its inverse for the transform's change stamp they were made at.
+  struct ViewCache {
+    bool valid = false;
+    uint64_t stamp = 0;
+    glm::mat4 view{1}, inverse{1};
+  };
+  // The projection for the settings and aspect it was made with.
+  struct ProjectionCache {
+    bool valid = false;
+    bool orthographic = false;
+    float fieldOfView = 0, orthographicSize = 0, nearClipPlane = 0, farClipPlane = 0, aspect = 0;
+    glm::mat4 projection{1};
+  };
+  const ViewCache& View() const;
+
   float aspectOverride_ = 0;
   bool registered_ = false;
+  mutable ViewCache view_;
+  mutable ProjectionCache projection_;
 };
 
 }  // namespace engine
