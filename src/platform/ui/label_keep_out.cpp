@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
@@ -65,11 +66,14 @@ Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& re
   auto cost = [](Vector2 offset) { return std::abs(offset.x) + std::abs(offset.y); };
   // Moves out of one rectangle across each of its sides, then out of the next one it lands in: the
   // smallest move that ends clear of every rectangle (rectangles side by side or in a corner need two
-  // or three moves).
+  // or three moves). Each round moves on from the places the last one reached.
+  if (!overlapped({0, 0})) return {0, 0};
   std::vector<Vector2> candidates{{0, 0}};
+  size_t reached = 0;
   for (int round = 0; round < 3; ++round) {
-    const std::vector<Vector2> from = candidates;
-    for (const Vector2& offset : from) {
+    const size_t end = candidates.size();
+    for (size_t i = std::exchange(reached, end); i < end; ++i) {
+      const Vector2 offset = candidates[i];
       const Rect* area = overlapped(offset);
       if (!area) continue;
       const Rect moved(label.x + offset.x, label.y + offset.y, label.width, label.height);
