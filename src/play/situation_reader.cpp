@@ -1,12 +1,15 @@
 #include "play/situation_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "resources/inventory_manager.h"
 #include "resources/money.h"
@@ -105,14 +108,37 @@ Kind KindOf(const engine::Component& component) {
   return found->second;
 }
 
+// The components of the kinds a pass reads, in creation order, gathered once for each state of the
+// scene's component list (a pass then costs what those components cost, not the whole scene).
+struct Readable {
+  const engine::Component* component;
+  Kind kind;
+};
+const std::vector<Readable>& ReadableComponents(const engine::Scene& scene) {
+  struct Gathered {
+    const engine::Scene* scene = nullptr;
+    uint64_t version = 0;
+    std::vector<Readable> components;
+  };
+  thread_local Gathered gathered;
+  if (gathered.scene != &scene || gathered.version != scene.componentsVersion()) {
+    gathered.scene = &scene;
+    gathered.version = scene.componentsVersion();
+    gathered.components.clear();
+    for (const engine::Component* component : scene.liveComponents())
+      if (component)
+        if (const Kind kind = KindOf(*component); kind != Kind::Other)
+          gathered.components.push_back({component, kind});
+  }
+  return gathered.components;
+}
+
 // One pass over every live component of the scene, in creation order, sorted by exact type (no casts).
 class Pass {
  public:
   explicit Pass(Situation& situation) : situation_(situation) {}
 
-  void Visit(const engine::Component& component) {
-    const Kind kind = KindOf(component);
-    if (kind == Kind::Other) return;
+  void Visit(const engine::Component& component, Kind kind) {
     const engine::GameObject& object = component.gameObject();
     const bool active = object.activeInHierarchy();
     switch (kind) {
@@ -320,8 +346,8 @@ Situation SituationReader::Read(const engine::Scene& scene) {
     situation.levelMaxExp = hasRow ? world->GetCurrentLevelMaxExpSO() : 0;
   }
   Pass pass(situation);
-  for (const engine::Component* component : scene.liveComponents())
-    if (component && !component->destroyRequested()) pass.Visit(*component);
+  for (const Readable& readable : ReadableComponents(scene))
+    if (!readable.component->destroyRequested()) pass.Visit(*readable.component, readable.kind);
   pass.Finish();
   return situation;
 }

@@ -12,6 +12,7 @@
 #include "play/goal_planner.h"
 #include "play/situation_reader.h"
 #include "resources/inventory_manager.h"
+#include "resources/resources_item.h"
 #include "support/temp_data_folder.h"
 #include "village/player.h"
 
@@ -83,7 +84,8 @@ struct Builder {
     situation.houses.push_back(house);
     return *this;
   }
-  Builder& Circle(const std::string& name, float x, float z, std::optional<CropType> yields, bool patch = false) {
+  Builder& Circle(const std::string& name, float x, float z, std::optional<CropType> yields,
+                  bool patch = false) {
     play::CircleSpot circle;
     circle.name = name;
     circle.zone = At(x, z);
@@ -118,59 +120,112 @@ struct Case {
 TEST(GoalPlannerTest, ChoosesTheExpectedGoalInEachSituation) {
   const std::vector<Case> cases = {
       {"carrying enough to pay a board off: pay it, even when a circle is nearer",
-       [](Builder& b) { b.Board("CabbageField", 20, 0, CropType::Coin, 10).Carry(CropType::Coin, 10).Circle("Villager", 2, 0, CropType::Coin); },
+       [](Builder& b) {
+         b.Board("CabbageField", 20, 0, CropType::Coin, 10)
+             .Carry(CropType::Coin, 10)
+             .Circle("Villager", 2, 0, CropType::Coin);
+       },
        GoalKind::PayBoard, "CabbageField"},
       {"carrying part of a far board's price: gather the rest before the walk",
-       [](Builder& b) { b.Board("CabbageField", 20, 0, CropType::Coin, 10).Carry(CropType::Coin, 3).Circle("Villager", 2, 0, CropType::Coin); },
+       [](Builder& b) {
+         b.Board("CabbageField", 20, 0, CropType::Coin, 10)
+             .Carry(CropType::Coin, 3)
+             .Circle("Villager", 2, 0, CropType::Coin);
+       },
        GoalKind::FillCircle, "Villager"},
       {"carrying part of a near board's price: pay what there is",
-       [](Builder& b) { b.Board("CabbageField", 8, 0, CropType::Coin, 10).Carry(CropType::Coin, 3).Circle("Villager", 2, 0, CropType::Coin); },
+       [](Builder& b) {
+         b.Board("CabbageField", 8, 0, CropType::Coin, 10)
+             .Carry(CropType::Coin, 3)
+             .Circle("Villager", 2, 0, CropType::Coin);
+       },
        GoalKind::PayBoard, "CabbageField"},
       {"part of a far board's price and nothing else to do: pay what there is",
        [](Builder& b) { b.Board("CabbageField", 20, 0, CropType::Coin, 10).Carry(CropType::Coin, 3); },
        GoalKind::PayBoard, "CabbageField"},
       {"two payable boards: the nearer",
-       [](Builder& b) { b.Board("Far", 30, 0, CropType::Coin, 5).Board("Near", -8, 0, CropType::Coin, 5).Carry(CropType::Coin, 1); },
+       [](Builder& b) {
+         b.Board("Far", 30, 0, CropType::Coin, 5)
+             .Board("Near", -8, 0, CropType::Coin, 5)
+             .Carry(CropType::Coin, 1);
+       },
        GoalKind::PayBoard, "Near"},
       {"a craft between steps refuses payments: gather instead",
-       [](Builder& b) { b.Board("Area1 rebuild", 3, 0, CropType::Coin, 8, true, BoardSpot::Kind::Craft).Carry(CropType::Coin, 4).Circle("Villager", 9, 0, CropType::Coin); },
+       [](Builder& b) {
+         b.Board("Area1 rebuild", 3, 0, CropType::Coin, 8, true, BoardSpot::Kind::Craft)
+             .Carry(CropType::Coin, 4)
+             .Circle("Villager", 9, 0, CropType::Coin);
+       },
        GoalKind::FillCircle, "Villager"},
       {"a paid board is no goal",
-       [](Builder& b) { b.Board("Paid", 1, 0, CropType::Coin, 0).Carry(CropType::Coin, 9).Obstacle("Rock", 15, 0); },
+       [](Builder& b) {
+         b.Board("Paid", 1, 0, CropType::Coin, 0).Carry(CropType::Coin, 9).Obstacle("Rock", 15, 0);
+       },
        GoalKind::Smash, "Rock"},
       {"experience full: the house beats every payment",
-       [](Builder& b) { b.Experience(100, 100).House("Area1 house", 25, 0, 3).Board("Board", 1, 0, CropType::Coin, 5).Carry(CropType::Coin, 5); },
+       [](Builder& b) {
+         b.Experience(100, 100)
+             .House("Area1 house", 25, 0, 3)
+             .Board("Board", 1, 0, CropType::Coin, 5)
+             .Carry(CropType::Coin, 5);
+       },
        GoalKind::StrikeHouse, "Area1 house"},
       {"experience full and the house still strong: strike it down",
-       [](Builder& b) { b.Experience(120, 100).House("Area1 house", 25, 0, 10).Circle("Villager", 2, 0, CropType::Coin); },
+       [](Builder& b) {
+         b.Experience(120, 100).House("Area1 house", 25, 0, 10).Circle("Villager", 2, 0, CropType::Coin);
+       },
        GoalKind::StrikeHouse, "Area1 house"},
       {"a guarded house is never offered",
-       [](Builder& b) { b.Experience(40, 100).House("Area1 house", 2, 0, 3); },
-       GoalKind::StrikeHouse, nullptr},
+       [](Builder& b) { b.Experience(40, 100).House("Area1 house", 2, 0, 3); }, GoalKind::StrikeHouse,
+       nullptr},
       {"nothing carried: the circle yielding the board's resource, though farther",
-       [](Builder& b) { b.Board("CarrotField", 0, 10, CropType::Cabbage, 12).Circle("Villager", 3, 0, CropType::Coin).Circle("CabbagePatch", 15, 0, CropType::Cabbage, true); },
+       [](Builder& b) {
+         b.Board("CarrotField", 0, 10, CropType::Cabbage, 12)
+             .Circle("Villager", 3, 0, CropType::Coin)
+             .Circle("CabbagePatch", 15, 0, CropType::Cabbage, true);
+       },
        GoalKind::Harvest, "CabbagePatch"},
       {"two wants: the smaller shortfall first unless its circle is much farther",
-       [](Builder& b) { b.Board("Meat board", 0, 0, CropType::Meat, 20).Board("Burger board", 0, 0, CropType::Hamburger, 2).Circle("BBQ", 5, 0, CropType::Meat).Circle("TrashBoxes", 8, 0, CropType::Hamburger); },
+       [](Builder& b) {
+         b.Board("Meat board", 0, 0, CropType::Meat, 20)
+             .Board("Burger board", 0, 0, CropType::Hamburger, 2)
+             .Circle("BBQ", 5, 0, CropType::Meat)
+             .Circle("TrashBoxes", 8, 0, CropType::Hamburger);
+       },
        GoalKind::FillCircle, "TrashBoxes"},
       {"a pick-up close by comes before circles",
-       [](Builder& b) { b.Board("CarrotField", 0, 10, CropType::Cabbage, 12).Circle("CabbagePatch", 3, 0, CropType::Cabbage, true).Pickup("Coin1", 6, 0, CropType::Coin); },
+       [](Builder& b) {
+         b.Board("CarrotField", 0, 10, CropType::Cabbage, 12)
+             .Circle("CabbagePatch", 3, 0, CropType::Cabbage, true)
+             .Pickup("Coin1", 6, 0, CropType::Coin);
+       },
        GoalKind::Collect, "Coin1"},
       {"a far pick-up waits behind a wanted circle",
-       [](Builder& b) { b.Board("CarrotField", 0, 10, CropType::Cabbage, 12).Circle("CabbagePatch", 30, 0, CropType::Cabbage, true).Pickup("Coin1", 20, 0, CropType::Coin); },
+       [](Builder& b) {
+         b.Board("CarrotField", 0, 10, CropType::Cabbage, 12)
+             .Circle("CabbagePatch", 30, 0, CropType::Cabbage, true)
+             .Pickup("Coin1", 20, 0, CropType::Coin);
+       },
        GoalKind::Harvest, "CabbagePatch"},
       {"a far pick-up of what a board lacks ranks with the circles yielding it: the nearer",
-       [](Builder& b) { b.Board("HorseRanch", 0, 10, CropType::Carrot, 20).Circle("Villager", 3, 0, CropType::Coin).Circle("CarrotPatch", 30, 0, CropType::Carrot, true).Pickup("Carrot1", 20, 0, CropType::Carrot); },
+       [](Builder& b) {
+         b.Board("HorseRanch", 0, 10, CropType::Carrot, 20)
+             .Circle("Villager", 3, 0, CropType::Coin)
+             .Circle("CarrotPatch", 30, 0, CropType::Carrot, true)
+             .Pickup("Carrot1", 20, 0, CropType::Carrot);
+       },
        GoalKind::Collect, "Carrot1"},
       {"... and behind a nearer circle yielding it",
-       [](Builder& b) { b.Board("HorseRanch", 0, 10, CropType::Carrot, 20).Circle("CarrotPatch", 16, 0, CropType::Carrot, true).Pickup("Carrot1", 25, 0, CropType::Carrot); },
+       [](Builder& b) {
+         b.Board("HorseRanch", 0, 10, CropType::Carrot, 20)
+             .Circle("CarrotPatch", 16, 0, CropType::Carrot, true)
+             .Pickup("Carrot1", 25, 0, CropType::Carrot);
+       },
        GoalKind::Harvest, "CarrotPatch"},
       {"a pick-up lodged high above is out of reach, however near",
        [](Builder& b) { b.Pickup("Meat1", 2, 0, CropType::Meat, 9.8f).Obstacle("Rock", 15, 0); },
        GoalKind::Smash, "Rock"},
-      {"nothing to do at all",
-       [](Builder&) {},
-       GoalKind::FillCircle, nullptr},
+      {"nothing to do at all", [](Builder&) {}, GoalKind::FillCircle, nullptr},
   };
   const play::GoalPlanner planner;
   for (const Case& c : cases) {
@@ -192,7 +247,8 @@ TEST(GoalPlannerTest, ChoosesTheExpectedGoalInEachSituation) {
 TEST(GoalPlannerTest, GoalsSayWhatIsStillNeededAndTheSkipFilterPassesToTheNext) {
   Targets targets;
   Builder b{targets, {}};
-  b.Board("CarrotField", 0, 10, CropType::Cabbage, 12).Carry(CropType::Cabbage, 5)
+  b.Board("CarrotField", 0, 10, CropType::Cabbage, 12)
+      .Carry(CropType::Cabbage, 5)
       .Board("HorseRanch", 0, 20, CropType::Carrot, 15)
       .Circle("CarrotPatch", 4, 0, CropType::Carrot, true);
   const play::GoalPlanner planner;
@@ -242,7 +298,8 @@ TEST(GoalPlannerVillageTest, ReadsTheVillageAndTurnsToABoardOnceCoinsAreCarried)
   EXPECT_EQ(start.houses[0].name, "Area1 house");
   EXPECT_TRUE(start.houses[0].zone.hasBox);
   bool coinBoard = false;
-  for (const BoardSpot& board : start.boards) coinBoard |= board.resource == CropType::Coin && board.price > 0;
+  for (const BoardSpot& board : start.boards)
+    coinBoard |= board.resource == CropType::Coin && board.price > 0;
   EXPECT_TRUE(coinBoard) << "a coin-priced chunk is shown at level 1";
   bool circleYieldsCoins = false;
   for (const play::CircleSpot& circle : start.circles) circleYieldsCoins |= circle.yields == CropType::Coin;
@@ -259,6 +316,26 @@ TEST(GoalPlannerVillageTest, ReadsTheVillageAndTurnsToABoardOnceCoinsAreCarried)
   EXPECT_EQ(paying->kind, GoalKind::PayBoard) << paying->label;
   EXPECT_EQ(paying->resource, CropType::Coin);
   EXPECT_TRUE(paying->hasZone);
+}
+
+// The planner's reading follows the scene as it changes between plans: a pick-up made after a first
+// reading is seen, one destroyed is gone, as a full walk of the scene would find.
+TEST(GoalPlannerVillageTest, ReadingFollowsComponentsMadeAndDestroyedBetweenPlans) {
+  TempDataFolder data;
+  engine::Engine engine;
+  engine::SceneLoader::LoadScene(engine, engine::Resources::AssetsDir() + "/scenes/village.json");
+  engine.RunFrames(3);
+  const size_t before = play::SituationReader::Read(engine.scene()).pickups.size();
+  engine::GameObject& dropped = engine.scene().CreateGameObject("Dropped");
+  dropped.transform().SetPosition({3, 0, 4});
+  dropped.AddComponent<ResourcesItem>().currentCropType = CropType::Carrot;
+  const Situation with = play::SituationReader::Read(engine.scene());
+  ASSERT_EQ(with.pickups.size(), before + 1);
+  EXPECT_EQ(with.pickups.back().target.get(), &dropped);
+  EXPECT_EQ(with.pickups.back().resource, CropType::Carrot);
+  engine.scene().Destroy(dropped);
+  engine.RunFrames(1);
+  EXPECT_EQ(play::SituationReader::Read(engine.scene()).pickups.size(), before);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -48,7 +49,9 @@ void CopyTree(Scene& scene, const GameObject& original, Transform* parent,
 
 }  // namespace
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+  Clear();
+}
 
 GameObject& Scene::CreateGameObject(const std::string& name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
@@ -68,8 +71,8 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   return InstantiateCopy(original, parent, nullptr, nullptr);
 }
 
-GameObject& Scene::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent) {
+GameObject& Scene::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
   return InstantiateCopy(original, parent, &position, &rotation);
 }
 
@@ -99,7 +102,8 @@ GameObject& Scene::InstantiateCopy(const GameObject& original, Transform* parent
   // Fields after every component exists, so that references to components inside the tree resolve.
   CopyContext context(copies);
   for (auto& [source, clone] : clones)
-    for (const auto& field : source->type()->fields) field.read(*clone, field.write(*source, context), context);
+    for (const auto& field : source->type()->fields)
+      field.read(*clone, field.write(*source, context), context);
   root.WakeSubtree();
   return root;
 }
@@ -116,7 +120,9 @@ void Scene::Destroy(Component& component) {
   componentDestroyQueue_.emplace_back(&component);
 }
 
-void Scene::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void Scene::DestroyImmediate(GameObject& object) {
+  DestroyNow(object);
+}
 
 void Scene::DestroyNow(GameObject& object) {
   // Children first, so that every object of the subtree gets its hooks.
@@ -148,7 +154,13 @@ void Scene::Unregister(Component& component) {
   if (component.sceneSlot_ < components_.size() && components_[component.sceneSlot_] == &component) {
     components_[component.sceneSlot_] = nullptr;
     componentsDirty_ = true;
+    componentsVersion_ = NextComponentsVersion();
   }
+}
+
+uint64_t Scene::NextComponentsVersion() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
 }
 
 void Scene::RefreshHooks(Component& component) {
@@ -157,8 +169,9 @@ void Scene::RefreshHooks(Component& component) {
   uint8_t wanted = 0;
   if (runnable && component.awoken_ && !component.started_) wanted |= HookBit(Hook::PendingStart);
   if (runnable && component.started_)
-    wanted |= static_cast<uint8_t>((HookBit(Hook::FixedUpdate) | HookBit(Hook::Update) | HookBit(Hook::LateUpdate)) &
-                                   ~component.lackedHooks_);
+    wanted |= static_cast<uint8_t>(
+        (HookBit(Hook::FixedUpdate) | HookBit(Hook::Update) | HookBit(Hook::LateUpdate)) &
+        ~component.lackedHooks_);
   uint8_t changed = wanted ^ component.inHooks_;
   if (!changed) return;
   for (int i = 0; i < kHookCount; ++i) {
@@ -233,6 +246,7 @@ void Scene::Clear() {
   clearing_ = false;
   objects_.clear();
   components_.clear();
+  componentsVersion_ = NextComponentsVersion();
   for (HookList& list : hooks_) list.Clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();

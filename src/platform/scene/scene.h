@@ -72,6 +72,9 @@ class Scene {
 
   // Components in creation order. May contain destroyed entries until the sweep.
   const std::vector<Component*>& liveComponents() const { return components_; }
+  // Changes whenever a component joins or leaves liveComponents (unique over every scene of the process):
+  // what was gathered from the list holds while it stays the same.
+  uint64_t componentsVersion() const { return componentsVersion_; }
   // The components a frame hook runs on, in creation order: Starts due (awoken, active and enabled,
   // not started) and started, active and enabled components that have that hook.
   HookList& hookList(Hook hook) { return hooks_[static_cast<size_t>(hook)]; }
@@ -88,7 +91,9 @@ class Scene {
     component.order_ = ++nextOrder_;
     component.sceneSlot_ = components_.size();
     components_.push_back(&component);
+    componentsVersion_ = NextComponentsVersion();
   }
+  static uint64_t NextComponentsVersion();
   void LeaveHooks(Component& component);
   void ForgetObject(GameObject& object);
   void Unregister(Component& component);
@@ -105,6 +110,7 @@ class Scene {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::array<HookList, kHookCount> hooks_;
   uint64_t nextOrder_ = 0;
+  uint64_t componentsVersion_ = NextComponentsVersion();
   bool componentsDirty_ = false;
   bool clearing_ = false;
 };
