@@ -1,5 +1,7 @@
 #include "village/farm.h"
 
+#include <cmath>
+
 #include "platform/log/log.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
@@ -42,9 +44,15 @@ void Farm::Idle() {
   }
   // While a fan's worth still lies uncollected, no new one: an unattended field would otherwise heap
   // rewards (and pooled objects) without end.
+  // Only what lies within the field's own spill, on the ground, counts: a copy carried off or flung out
+  // of a player's reach (onto a roof) must not stop the field for good.
   int lying = 0;
-  for (const engine::GameObject* copy : ObjectPool::instance().CopiesOf(*reward))
-    if (copy->activeInHierarchy()) ++lying;
+  const engine::Vector3 here = transform().position();
+  for (const engine::GameObject* copy : ObjectPool::instance().CopiesOf(*reward)) {
+    if (!copy->activeInHierarchy()) continue;
+    const engine::Vector3 at = copy->transform().position();
+    if (std::abs(at.y - here.y) <= kSpillHeight && std::hypot(at.x - here.x, at.z - here.z) <= kSpillReach) ++lying;
+  }
   if (static_cast<float>(lying) >= max) return;
   SpawnRewards(*reward, max, transform(), subTask ? subTask->GetOutLinePos() : nullptr, RewardTurn::Fan);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A field beside a fill-circle task: when the task completes with Idle it gives a fan of rewards
-// (none while a fan's worth of that reward still lies uncollected) and hands control back 10 seconds
+// (none while a fan's worth of that reward still lies uncollected in its spill) and hands control back 10 seconds
 // later (real time).
 #include "platform/core/subscription.h"
 #include "platform/scene/game_object.h"
@@ -15,6 +15,9 @@ class Farm : public engine::Component {
   float max = 6;
 
   static constexpr float kHandBackSeconds = 10;
+  // The spill's extent: rewards land within 2 across and 4 along of the field (see SpawnRewards).
+  static constexpr float kSpillReach = 6;
+  static constexpr float kSpillHeight = 2;
 
   void Start() override;
 

@@ -278,6 +278,13 @@ TEST_F(ReactionTimingTest, AnUnattendedFarmGivesNoNewFanWhileTheLastOneLiesUncol
   for (engine::GameObject* copy : ObjectPool::instance().CopiesOf(RewardTemplate())) active += copy->activeSelf();
   EXPECT_EQ(active, static_cast<size_t>(farm.max)) << "collected: a new fan from the same pooled copies";
   EXPECT_EQ(Rewards(), static_cast<size_t>(farm.max));
+  // One copy flung out of reach (onto a roof) no longer counts as lying in the spill: the next fill gives
+  // a new fan, so the field never stops for good.
+  engine::GameObject* flung = ObjectPool::instance().CopiesOf(RewardTemplate()).front();
+  flung->transform().SetPosition(flung->transform().position() + engine::Vector3(0, 9, 0));
+  ASSERT_TRUE(SecondsUntil([&] { return IsOpen(task); }, 30));
+  Fill(task, 1);
+  EXPECT_EQ(Rewards(), 2 * static_cast<size_t>(farm.max));
 }
 
 }  // namespace
