@@ -11,6 +11,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/label_keep_out.h"
 #include "play/goal_planner.h"
+#include "play/situation_reader.h"
 #include "village/player.h"
 #include "world/village_completion.h"
 
@@ -115,7 +116,7 @@ void LayoutCheck::CheckGuidance(double now) {
   const Player* player = Find<Player>(scene);
   if (!player) return;
   const engine::Vector3 at = player->transform().position();
-  const std::optional<play::Goal> goal = play::GoalPlanner().Next(scene, at);
+  const std::optional<play::Goal> goal = play::GoalPlanner().Next(play::SituationReader::Read(scene), at);
   bool unguided = goal && !goal->IsAt(at);
   if (unguided) {
     const GoalGuide* guide = Find<GoalGuide>(scene);

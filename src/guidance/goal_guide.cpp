@@ -16,6 +16,7 @@
 #include "platform/scene/registry.h"
 #include "platform/ui/label_keep_out.h"
 #include "platform/ui/screen.h"
+#include "play/situation_reader.h"
 
 VILLAGE_COMPONENT(GoalGuide, fields) {
   fields.Field("arrow", &GoalGuide::arrow)
@@ -140,7 +141,7 @@ void GoalGuide::Update() {
 }
 
 void GoalGuide::Replan(const engine::Vector3& player) {
-  goal_ = planner_.Next(engine::Engine::Current().scene(), player);
+  goal_ = planner_.Next(play::SituationReader::Read(engine::Engine::Current().scene()), player);
   if (!goal_) return;
   // Along the walking path: toward its first corner that is not under the player's feet.
   // Without a path (the player between mesh polygons for a moment) the last heading stays: a

@@ -4,27 +4,26 @@
 #include <limits>
 
 #include "platform/nav/nav_mesh.h"
-#include "village/player.h"
 
 namespace play {
 namespace {
 
-float Flat(const engine::Vector3& a, const engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(const engine::Vector3& a, const engine::Vector3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Goals that are done by walking onto the thing rather than standing in a zone.
-bool WalkOnto(GoalKind kind) { return kind == GoalKind::Collect || kind == GoalKind::Smash; }
+bool WalkOnto(GoalKind kind) {
+  return kind == GoalKind::Collect || kind == GoalKind::Smash;
+}
 
-bool Works(GoalKind kind) { return kind == GoalKind::FillCircle || kind == GoalKind::Harvest; }
+bool Works(GoalKind kind) {
+  return kind == GoalKind::FillCircle || kind == GoalKind::Harvest;
+}
 
 constexpr double kNever = -std::numeric_limits<double>::infinity();
 
 }  // namespace
-
-std::optional<engine::Vector3> AutoplayDriver::PlayerPosition() {
-  if (!player_) player_.Reset(engine_.scene().FindObjectOfType<Player>());
-  if (!player_) return std::nullopt;
-  return player_->transform().position();
-}
 
 bool AutoplayDriver::IsShunned(const Goal& goal, double now) const {
   for (const Shunned& entry : shunned_)
@@ -71,7 +70,7 @@ void AutoplayDriver::Take(Goal goal, double now) {
 }
 
 void AutoplayDriver::Think(const Situation& situation, double now) {
-  const std::optional<engine::Vector3> at = PlayerPosition();
+  const std::optional<engine::Vector3>& at = situation.player;
   if (!at) return;
   const std::vector<Goal> candidates = planner_.Candidates(situation, *at);
   if (goal_) {
@@ -237,8 +236,7 @@ void AutoplayDriver::WatchForEffect(const Situation& situation, const engine::Ve
   pathTime_ = kNever;
 }
 
-void AutoplayDriver::Steer(double now) {
-  const std::optional<engine::Vector3> at = PlayerPosition();
+void AutoplayDriver::Steer(const std::optional<engine::Vector3>& at, double now) {
   if (!at || !goal_) {
     watching_ = false;
     stick_.Feed(engine::Vector2(0));

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/loop/engine.h"
 #include "platform/nav/nav_mesh_path.h"
 #include "platform/scene/object.h"
 #include "play/goal.h"
@@ -17,18 +16,14 @@
 #include "play/situation.h"
 #include "play/virtual_stick.h"
 
-class Player;
-
 namespace play {
 
 class AutoplayDriver {
  public:
-  explicit AutoplayDriver(engine::Engine& engine) : engine_(engine) {}
-
   // With a fresh situation (every few frames): keep, change or drop the goal.
   void Think(const Situation& situation, double now);
-  // Before every frame: steer toward the goal and feed the stick.
-  void Steer(double now);
+  // Before every frame, with where the player stands now: steer toward the goal and feed the stick.
+  void Steer(const std::optional<engine::Vector3>& player, double now);
 
   const std::optional<Goal>& goal() const { return goal_; }
   // Told of every goal taken and dropped (for a trace of the run).
@@ -37,8 +32,6 @@ class AutoplayDriver {
   int stuckCount() const { return stucks_; }
   int unreachableCount() const { return unreachable_; }
   int spotChanges() const { return spotChanges_; }
-  // Where the player stands, or nowhere (no player in the scene).
-  std::optional<engine::Vector3> PlayerPosition();
 
   static constexpr double kRepathSeconds = 1.0;
   static constexpr double kStuckSeconds = 1.0;
@@ -78,8 +71,6 @@ class AutoplayDriver {
   engine::Vector3 WalkTarget() const { return spot_ ? *spot_ : goal_->position; }
   bool Arrived(const engine::Vector3& at) const;
 
-  engine::Engine& engine_;
-  engine::Ref<Player> player_;
   GoalPlanner planner_;
   VirtualStick stick_;
   std::optional<Goal> goal_;

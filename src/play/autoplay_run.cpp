@@ -12,7 +12,7 @@ void AutoplayRun::BeforeFrame() {
     if (follower_)
       follower_->Steer(now);
     else
-      driver_.Steer(now);
+      driver_.Steer(player_.Position(engine_.scene()), now);
   };
   if (completedAt_) {
     TapAwayTheCard(now);
@@ -27,9 +27,8 @@ void AutoplayRun::BeforeFrame() {
   }
   if (engine_.clock().frameCount % kThinkEveryFrames == 0) {
     situation_ = SituationReader::Read(engine_.scene());
-    const std::optional<engine::Vector3> player =
-        follower_ ? follower_->PlayerPosition() : driver_.PlayerPosition();
-    tracker_.Observe(situation_, player.value_or(engine::Vector3(0)), now);
+    situation_.player = follower_ ? follower_->PlayerPosition() : player_.Position(engine_.scene());
+    tracker_.Observe(situation_, situation_.player.value_or(engine::Vector3(0)), now);
     if (!firstChunkAt_ && situation_.village.chunks > 0) firstChunkAt_ = now;
     ledger_.Observe(situation_, now);
     const VillageCounts& counts = situation_.village;
@@ -158,10 +157,10 @@ void AutoplayReport::Print(std::FILE* out) const {
 
 void AutoplayRun::TraceGoals(std::FILE* out) {
   driver_.onGoal = [this, out](const std::string& event, const Goal& goal) {
-    const auto at = driver_.PlayerPosition().value_or(engine::Vector3(0));
+    const auto at = player_.Position(engine_.scene()).value_or(engine::Vector3(0));
     std::fprintf(out, "%8.1f  %-11s %-11s %-40s %s (at %.1f %.1f, player %.1f %.1f)\n", engine_.clock().time,
-                 event.c_str(), GoalKindName(goal.kind), goal.label.c_str(), goal.reason.c_str(), goal.position.x,
-                 goal.position.z, at.x, at.z);
+                 event.c_str(), GoalKindName(goal.kind), goal.label.c_str(), goal.reason.c_str(),
+                 goal.position.x, goal.position.z, at.x, at.z);
   };
 }
 

@@ -13,6 +13,7 @@
 #include "play/autoplay_driver.h"
 #include "play/board_ledger.h"
 #include "play/guidance_follower.h"
+#include "play/player_finder.h"
 #include "play/progress_tracker.h"
 
 namespace play {
@@ -43,7 +44,7 @@ class AutoplayRun {
   // With `followGuidance` the player is steered by what the on-screen guidance shows (a
   // GuidanceFollower), not by the planner's driver.
   AutoplayRun(engine::Engine& engine, double minutes, bool followGuidance = false)
-      : engine_(engine), limitSeconds_(minutes * 60), driver_(engine) {
+      : engine_(engine), limitSeconds_(minutes * 60) {
     if (followGuidance) follower_.emplace(engine);
   }
   // Prints every goal taken and dropped, with the game time, to `out`.
@@ -72,6 +73,7 @@ class AutoplayRun {
   engine::Engine& engine_;
   double limitSeconds_;
   AutoplayDriver driver_;
+  PlayerFinder player_;
   std::optional<GuidanceFollower> follower_;
   std::optional<double> firstChunkAt_;
   ProgressTracker tracker_;

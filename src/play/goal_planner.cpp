@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "play/situation_reader.h"
-
 namespace play {
 namespace {
 
@@ -14,10 +12,14 @@ float Flat(const engine::Vector3& a, const engine::Vector3& b) {
 
 const char* BoardWord(BoardSpot::Kind kind) {
   switch (kind) {
-    case BoardSpot::Kind::Chunk: return "land";
-    case BoardSpot::Kind::Craft: return "rebuild";
-    case BoardSpot::Kind::Pen: return "pen";
-    case BoardSpot::Kind::Upgrade: return "upgrade";
+    case BoardSpot::Kind::Chunk:
+      return "land";
+    case BoardSpot::Kind::Craft:
+      return "rebuild";
+    case BoardSpot::Kind::Pen:
+      return "pen";
+    case BoardSpot::Kind::Upgrade:
+      return "upgrade";
   }
   return "board";
 }
@@ -46,13 +48,15 @@ std::vector<Want> Wants(const Situation& situation) {
   for (const BoardSpot& board : situation.boards) {
     const int missing = board.price - board.held;
     if (board.price <= 0 || missing <= 0 || !board.gathered) continue;
-    auto same = std::find_if(wants.begin(), wants.end(), [&](const Want& w) { return w.resource == board.resource; });
+    auto same =
+        std::find_if(wants.begin(), wants.end(), [&](const Want& w) { return w.resource == board.resource; });
     if (same == wants.end())
       wants.push_back({board.resource, missing, &board});
     else if (missing < same->missing)
       *same = {board.resource, missing, &board};
   }
-  std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) { return a.missing < b.missing; });
+  std::stable_sort(wants.begin(), wants.end(),
+                   [](const Want& a, const Want& b) { return a.missing < b.missing; });
   return wants;
 }
 
@@ -66,12 +70,18 @@ constexpr float kWantRankPenalty = 6;
 
 const char* GoalKindName(GoalKind kind) {
   switch (kind) {
-    case GoalKind::PayBoard: return "PayBoard";
-    case GoalKind::StrikeHouse: return "StrikeHouse";
-    case GoalKind::Collect: return "Collect";
-    case GoalKind::FillCircle: return "FillCircle";
-    case GoalKind::Harvest: return "Harvest";
-    case GoalKind::Smash: return "Smash";
+    case GoalKind::PayBoard:
+      return "PayBoard";
+    case GoalKind::StrikeHouse:
+      return "StrikeHouse";
+    case GoalKind::Collect:
+      return "Collect";
+    case GoalKind::FillCircle:
+      return "FillCircle";
+    case GoalKind::Harvest:
+      return "Harvest";
+    case GoalKind::Smash:
+      return "Smash";
   }
   return "?";
 }
@@ -92,7 +102,8 @@ int Situation::Carried(CropType kind) const {
   return index >= 0 && index < kResourceKinds ? carried[index] : 0;
 }
 
-void GoalPlanner::AddPayments(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out) {
+void GoalPlanner::AddPayments(const Situation& situation, const engine::Vector3& player,
+                              std::vector<Goal>& out) {
   for (const BoardSpot& board : situation.boards) {
     if (board.price <= 0 || board.held <= 0 || board.paused) continue;
     // A long walk is worth it with enough to finish the board; with less, gathering the rest comes
@@ -115,7 +126,8 @@ void GoalPlanner::AddHouses(const Situation& situation, std::vector<Goal>& out) 
     if (house.hp <= 0 || house.guarded) continue;
     // Down to its guard a house only gives strikes; past it, the level-up.
     const bool finishing = house.hp <= 3 || situation.ExperienceFull();
-    Goal goal = GoalAt(GoalKind::StrikeHouse, house.zone, house.target, finishing ? kTierLevelUp : kTierOther);
+    Goal goal =
+        GoalAt(GoalKind::StrikeHouse, house.zone, house.target, finishing ? kTierLevelUp : kTierOther);
     goal.amountNeeded = house.hp;
     goal.label = "Strike " + house.name;
     goal.reason = finishing ? "experience full: bring it down for the next level"
@@ -124,7 +136,8 @@ void GoalPlanner::AddHouses(const Situation& situation, std::vector<Goal>& out) 
   }
 }
 
-void GoalPlanner::AddPickups(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out) {
+void GoalPlanner::AddPickups(const Situation& situation, const engine::Vector3& player,
+                             std::vector<Goal>& out) {
   const std::vector<Want> wants = Wants(situation);
   for (const PickupSpot& pickup : situation.pickups) {
     // Lodged up high (on a roof, in a tree), it never comes down to a player walking below.
@@ -135,10 +148,13 @@ void GoalPlanner::AddPickups(const Situation& situation, const engine::Vector3& 
     const bool near = Flat(player, pickup.position) <= kNearPickup;
     // Far away, what a board lacks ranks with the circles that yield it: a field's spill lying
     // there blocks the next spill until someone comes for it.
-    auto want = std::find_if(wants.begin(), wants.end(), [&](const Want& w) { return w.resource == pickup.resource; });
+    auto want = std::find_if(wants.begin(), wants.end(),
+                             [&](const Want& w) { return w.resource == pickup.resource; });
     const bool wanted = !near && want != wants.end();
     Goal goal = GoalAt(GoalKind::Collect, zone, pickup.target,
-                       near ? kTierCollectNear : wanted ? kTierWanted : kTierFar);
+                       near     ? kTierCollectNear
+                       : wanted ? kTierWanted
+                                : kTierFar);
     goal.resource = pickup.resource;
     goal.amountNeeded = pickup.amount;
     goal.label = "Collect " + CropTypeName(pickup.resource);
@@ -214,15 +230,6 @@ std::optional<Goal> GoalPlanner::Next(const Situation& situation, const engine::
   for (Goal& goal : Candidates(situation, player))
     if (!skip || !skip(goal)) return std::move(goal);
   return std::nullopt;
-}
-
-std::vector<Goal> GoalPlanner::Candidates(const engine::Scene& scene, const engine::Vector3& player) const {
-  return Candidates(SituationReader::Read(scene), player);
-}
-
-std::optional<Goal> GoalPlanner::Next(const engine::Scene& scene, const engine::Vector3& player,
-                                      const Filter& skip) const {
-  return Next(SituationReader::Read(scene), player, skip);
 }
 
 bool GoalPlanner::StillOpen(const Goal& goal, const Situation& situation) {

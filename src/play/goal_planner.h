@@ -3,13 +3,12 @@
 // strike a house, collect what lies on the ground, fill a task circle (preferring circles that yield
 // what an unpaid board still lacks), smash an obstacle. It never offers a goal that cannot be done
 // now. Deterministic (ties go to the nearer goal, then to scene order) and cheap enough to ask every
-// few frames; it only reads the scene.
+// few frames; it works on plain data (a Situation), never on the scene.
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/scene/scene.h"
 #include "play/goal.h"
 #include "play/situation.h"
 
@@ -20,27 +19,23 @@ class GoalPlanner {
   // Goals the caller wants left out (for a while: say the driver found one out of reach).
   using Filter = std::function<bool(const Goal&)>;
 
-  // Reads the scene and answers the best goal for a player at `player`; none when nothing can be done.
-  std::optional<Goal> Next(const engine::Scene& scene, const engine::Vector3& player,
-                           const Filter& skip = nullptr) const;
-  // Every goal that can be done now, best first.
-  std::vector<Goal> Candidates(const engine::Scene& scene, const engine::Vector3& player) const;
-
-  // The same on a situation already read.
+  // The best goal for a player at `player`; none when nothing can be done. (SituationReader reads a
+  // situation from a scene.)
   std::optional<Goal> Next(const Situation& situation, const engine::Vector3& player,
                            const Filter& skip = nullptr) const;
+  // Every goal that can be done now, best first.
   std::vector<Goal> Candidates(const Situation& situation, const engine::Vector3& player) const;
 
   // Whether `goal` can still be done in `situation` (its target is still among the candidates).
   static bool StillOpen(const Goal& goal, const Situation& situation);
 
   // Ranks, lower first.
-  static constexpr int kTierLevelUp = 0;     // the level's experience is full: bring the house down
-  static constexpr int kTierPay = 1;         // carrying what a board wants
-  static constexpr int kTierCollectNear = 2; // pick-ups close by
-  static constexpr int kTierWanted = 3;      // circles yielding what a board lacks, and far pick-ups of it
-  static constexpr int kTierOther = 4;       // experience: other circles, strikes down to the guard, obstacles
-  static constexpr int kTierFar = 5;         // other pick-ups far away
+  static constexpr int kTierLevelUp = 0;      // the level's experience is full: bring the house down
+  static constexpr int kTierPay = 1;          // carrying what a board wants
+  static constexpr int kTierCollectNear = 2;  // pick-ups close by
+  static constexpr int kTierWanted = 3;       // circles yielding what a board lacks, and far pick-ups of it
+  static constexpr int kTierOther = 4;  // experience: other circles, strikes down to the guard, obstacles
+  static constexpr int kTierFar = 5;    // other pick-ups far away
   static constexpr float kNearPickup = 12;
   // A board farther than this is walked to only with enough to pay it off; nearer, any amount is paid.
   static constexpr float kNearBoard = 10;

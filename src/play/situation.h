@@ -32,10 +32,10 @@ struct BoardSpot {
   Zone zone;
   engine::Ref<engine::GameObject> target;
   CropType resource = CropType::Coin;
-  int price = 0;       // units still owed (the current step's, for a craft)
-  int held = 0;        // units of `resource` the payer can give now
-  bool paused = false; // refuses payments for a moment (a craft between steps)
-  bool gathered = true; // worth gathering for; false: bought only with what is to spare (upgrades)
+  int price = 0;         // units still owed (the current step's, for a craft)
+  int held = 0;          // units of `resource` the payer can give now
+  bool paused = false;   // refuses payments for a moment (a craft between steps)
+  bool gathered = true;  // worth gathering for; false: bought only with what is to spare (upgrades)
 };
 
 struct HouseSpot {
@@ -85,6 +85,9 @@ struct Situation {
   std::vector<PickupSpot> pickups;
   std::vector<ObstacleSpot> obstacles;
   VillageCounts village;
+  // Where the player stands, from whoever keeps track of the player (the autoplay run's PlayerFinder); none
+  // while there is no player, or nobody said.
+  std::optional<engine::Vector3> player;
 
   int Carried(CropType kind) const;
   bool ExperienceFull() const { return levelMaxExp > 0 && exp >= levelMaxExp; }

@@ -306,12 +306,12 @@ TEST(GoalPlannerVillageTest, ReadsTheVillageAndTurnsToABoardOnceCoinsAreCarried)
   EXPECT_TRUE(circleYieldsCoins) << "some villager's circle pays coins";
 
   const play::GoalPlanner planner;
-  auto first = planner.Next(engine.scene(), at);
+  auto first = planner.Next(play::SituationReader::Read(engine.scene()), at);
   ASSERT_TRUE(first);
   EXPECT_NE(first->kind, GoalKind::PayBoard) << "nothing carried yet: " << first->label;
 
   InventoryManager::Instance->CropHarvestLargeCallback(CropType::Coin, 5);
-  auto paying = planner.Next(engine.scene(), at);
+  auto paying = planner.Next(play::SituationReader::Read(engine.scene()), at);
   ASSERT_TRUE(paying);
   EXPECT_EQ(paying->kind, GoalKind::PayBoard) << paying->label;
   EXPECT_EQ(paying->resource, CropType::Coin);
