@@ -109,7 +109,8 @@ void PlayInWindow(Session& session, backend::GameWindow& window, const std::func
       continue;
     }
     if (!session.BeginFrame(delta)) {
-      SDL_Delay(50);  // paused: no frames, only an eye on the window's events
+      window.ShowPaused();  // paused: no frames, the standing picture shown, an eye on the events
+      SDL_Delay(50);
       continue;
     }
     ++frame;

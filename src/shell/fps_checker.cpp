@@ -6,10 +6,11 @@
 #include "platform/scene/registry.h"
 
 void FpsChecker::Update() {
-  float dt = engine::Time::deltaTime();
+  // Real frames, on the real clock: the rate is the window's, also while the settings panel holds
+  // the game clock (time scale 0), when a scaled rate would read 0.
+  float dt = engine::Time::unscaledDeltaTime();
   _time_mn -= dt;
-  // A frame without game time (time scale 0) adds no rate.
-  if (dt > 0) _time_cnt += engine::Time::timeScale() / dt;
+  if (dt > 0) _time_cnt += 1.0f / dt;
   _frames += 1;
   if (_time_mn > 0) return;
   _fps = _time_cnt / static_cast<float>(_frames);

@@ -1,6 +1,6 @@
 #pragma once
 // Shows the frame rate in a UI text: the mean of the per-frame rates over each interval, with two
-// decimals.
+// decimals, on the real clock (the game clock stops while the settings panel is open).
 #include <cstdint>
 
 #include "platform/ui/ui_text.h"

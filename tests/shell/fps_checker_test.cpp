@@ -39,13 +39,14 @@ TEST_F(FpsCheckerTest, TheShownValueIsTheMeanOfTheIntervalsRates) {
   EXPECT_EQ(text->text, "35.00");  // (3 × 40 + 20) / 4
 }
 
-TEST_F(FpsCheckerTest, AStoppedClockNeitherDividesByZeroNorRefreshes) {
+// The settings panel stops the game clock; the meter goes on showing the frames drawn.
+TEST_F(FpsCheckerTest, AStoppedGameClockStillShowsTheRealRate) {
   engine.RunFrames(1);
   engine::Time::SetTimeScale(0);
-  engine.RunFrames(20);
-  engine::Time::SetTimeScale(1);
-  EXPECT_EQ(text->text, "60.00");
+  for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 30);
+  EXPECT_EQ(text->text, "30.00");
   EXPECT_TRUE(std::isfinite(checker->fps()));
+  engine::Time::SetTimeScale(1);
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ void GameWindow::Attach(engine::Engine& engine) {
 }
 
 void GameWindow::PresetScreen(const WindowOptions& options) {
-  ApplyScreen(options.width, options.height, std::max(0, options.safeAreaTop), std::max(0, options.safeAreaBottom));
+  ApplyScreen(options.width, options.height, std::max(0, options.safeAreaTop),
+              std::max(0, options.safeAreaBottom));
 }
 
 GameWindow::~GameWindow() {
@@ -232,6 +233,14 @@ void GameWindow::Frame(float delta) {
   system.SetDrawing(!minimised_);
   engine_->Frame(delta);
   if (!minimised_) Present();
+}
+
+void GameWindow::ShowPaused() {
+  if (minimised_) return;
+  RenderSystem& system = engine_->System<RenderSystem>();
+  system.SetDrawing(true);
+  Draw();
+  Present();
 }
 
 void GameWindow::PaceFrame(uint64_t frameStart) {

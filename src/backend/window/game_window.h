@@ -90,6 +90,9 @@ class GameWindow {
   // Shows the frame drawn last (swaps buffers; nothing for hidden windows). Call it after each
   // engine frame when driving the engine yourself instead of through Frame() or Run().
   void Present();
+  // While the application is paused no frame runs: the picture of the standing state (with its
+  // paused layer) is drawn and shown again, so a window uncovered or shown again is never black.
+  void ShowPaused();
   // Draws the current state and writes it as a PNG; false with a logged error naming the file.
   bool SaveScreenshot(const std::string& path);
 
