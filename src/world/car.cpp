@@ -3,11 +3,19 @@
 #include <algorithm>
 
 #include "platform/loop/time.h"
+#include "platform/nav/nav_mesh_agent.h"
 
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tweens.h"
 #include "world/world_manager.h"
+
+namespace {
+
+// Beside the car's front half counts as in its way: it would be run over as the car moves on.
+constexpr float kFrontHalf = 0.8f;
+
+}  // namespace
 
 void Car::Start() {
   if (car && start) car->SetPosition(start->position());
@@ -30,7 +38,11 @@ void Car::GatherStopObjects() {
   stopObjects_.clear();
   for (const std::string& tag : stopForTags)
     for (engine::GameObject* other : gameObject().scene().FindGameObjectsWithTag(tag))
-      stopObjects_.emplace_back(other);
+      stopObjects_.push_back({engine::Ref<engine::GameObject>(other), true});
+  if (stopsForWalkers)
+    for (engine::NavMeshAgent* walker : gameObject().scene().FindObjectsOfType<engine::NavMeshAgent>())
+      if (!car || &walker->gameObject() != &car->gameObject())
+        stopObjects_.push_back({engine::Ref<engine::GameObject>(&walker->gameObject()), false});
   gatheredAt_ = engine::Time::time();
 }
 
@@ -38,16 +50,16 @@ bool Car::SomethingAhead() {
   const double now = engine::Time::time();
   if (gatheredAt_ < 0 || now < gatheredAt_ || now - gatheredAt_ >= kRegatherSeconds) GatherStopObjects();
   const engine::Vector3 at = car->position();
-  for (const engine::Ref<engine::GameObject>& ref : stopObjects_) {
-    const engine::GameObject* other = ref.get();
+  for (const StopObject& stop : stopObjects_) {
+    const engine::GameObject* other = stop.object.get();
     if (!other || !other->activeInHierarchy() || other->destroyRequested() ||
-        std::find(stopForTags.begin(), stopForTags.end(), other->tag) == stopForTags.end())
+        (stop.byTag && std::find(stopForTags.begin(), stopForTags.end(), other->tag) == stopForTags.end()))
       continue;
     engine::Vector3 offset = other->transform().position() - at;
     offset.y = 0;
     const float along = glm::dot(offset, heading_);
     const float aside = glm::length(offset - heading_ * along);
-    if (along > 0 && along < stopDistance && aside < laneHalfWidth) return true;
+    if (along > -kFrontHalf && along < stopDistance && aside < laneHalfWidth) return true;
   }
   return false;
 }
@@ -91,5 +103,6 @@ VILLAGE_COMPONENT(Car, fields) {
       .Field("setLevel", &Car::setLevel)
       .Field("stopDistance", &Car::stopDistance)
       .Field("laneHalfWidth", &Car::laneHalfWidth)
-      .Field("stopForTags", &Car::stopForTags);
+      .Field("stopForTags", &Car::stopForTags)
+      .Field("stopsForWalkers", &Car::stopsForWalkers);
 }

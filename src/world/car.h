@@ -1,7 +1,9 @@
 #pragma once
 // A scenery vehicle that drives from a start point to a goal point over and over; SetGoalPos ties its
 // presence and its goal to the player's level. It waits while something it must not run over (the
-// player, or an object with one of `stopForTags`) stands in its lane less than `stopDistance` ahead.
+// player, an object with one of `stopForTags`, or with `stopsForWalkers` anyone walking the
+// navigation mesh: villagers and animals) stands in its lane less than `stopDistance` ahead of its
+// centre, or beside its front half.
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ class Car : public engine::Component {
   float stopDistance = 3.5f;
   float laneHalfWidth = 1.4f;
   std::vector<std::string> stopForTags{"Player"};
+  bool stopsForWalkers = true;
 
   // The objects carrying one of `stopForTags` are gathered from the whole scene every kRegatherSeconds
   // of game time rather than every frame; one that loses its tag or goes inactive is ignored at once.
@@ -34,7 +37,11 @@ class Car : public engine::Component {
   void Drive();
   bool SomethingAhead();
   void GatherStopObjects();
-  std::vector<engine::Ref<engine::GameObject>> stopObjects_;
+  struct StopObject {
+    engine::Ref<engine::GameObject> object;
+    bool byTag = false;  // gathered for its tag (ignored once it loses it)
+  };
+  std::vector<StopObject> stopObjects_;
   double gatheredAt_ = -1;
   engine::Tween drive_;
   engine::Vector3 heading_{1, 0, 0};

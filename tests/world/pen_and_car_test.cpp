@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/storage/key_value_store.h"
 #include "world/car.h"
 #include "world/mini_world.h"
 #include "world/purchase_animal.h"
-#include "platform/storage/key_value_store.h"
 
 namespace {
 
@@ -116,6 +117,28 @@ TEST_F(PenAndCarTest, TheCarWaitsForThePlayerInItsLaneAndDrivesOn) {
   EXPECT_FLOAT_EQ(car.car->position().x, stopped);
   player.transform().SetPosition({4, 0, 2.5f});  // off the lane
   world.engine().RunSeconds(0.5);
+  EXPECT_FALSE(car.IsWaiting());
+  EXPECT_GT(car.car->position().x, stopped);
+}
+
+// Villagers and animals walking the navigation mesh are not run over either, also when they step in
+// beside the car's front.
+TEST_F(PenAndCarTest, TheCarWaitsForAWalkerInItsLane) {
+  Car& car = AddCar(4);
+  auto& villager = world.scene().CreateGameObject("Villager");
+  villager.AddComponent<engine::NavMeshAgent>();
+  villager.transform().SetPosition({4, 0, 0.5f});
+  world.AddArea({0, 0, 0}, 1);
+  world.Begin();
+  world.engine().RunSeconds(2);
+  EXPECT_TRUE(car.IsWaiting());
+  const float stopped = car.car->position().x;
+  EXPECT_LT(stopped, 4 - 0.8f);
+  villager.transform().SetPosition({stopped + 0.5f, 0, -0.8f});  // beside the bumper
+  world.engine().RunSeconds(1);
+  EXPECT_TRUE(car.IsWaiting());
+  villager.transform().SetPosition({stopped - 3, 0, 0});  // behind the car
+  world.engine().RunSeconds(1);
   EXPECT_FALSE(car.IsWaiting());
   EXPECT_GT(car.car->position().x, stopped);
 }
