@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/image_compare.h"
 #include "backend/render/screenshot.h"
 #include "backend/video/mp4_writer.h"
-#include "backend/image_compare.h"
+#include "backend/video/video_error.h"
 #include "video/recording_reader.h"
 
 namespace {
@@ -49,8 +50,8 @@ class RecordTest : public ::testing::Test {
   // Runs the village executable with `arguments`; the software GL driver's exit-time leak is not ours.
   static ProcessResult Village(const std::string& arguments) {
     std::string log = File("run.log");
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen '" + std::string(VILLAGE_EXECUTABLE) +
-                          "' " + arguments + " >'" + log + "' 2>&1";
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen '" +
+                          std::string(VILLAGE_EXECUTABLE) + "' " + arguments + " >'" + log + "' 2>&1";
     ProcessResult run;
     int status = std::system(command.c_str());
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -66,7 +67,7 @@ class RecordTest : public ::testing::Test {
     static DecodedRecording recording = [] {
       std::string out = File("two_seconds.mp4");
       ProcessResult run = Village("record --out '" + out + "' --scene '" + kScene +
-                        "' --seconds 2 --size 180x320 --fps 30 --quiet");
+                                  "' --seconds 2 --size 180x320 --fps 30 --quiet");
       EXPECT_EQ(run.code, 0) << run.output;
       EXPECT_FALSE(fs::exists(out + ".partial"));
       return video_testing::ReadRecording(out);
@@ -96,7 +97,8 @@ TEST_F(RecordTest, RecordingHasTheRequestedFramesSizeRateAndSound) {
       recording = TwoSeconds();
     } else {
       std::string out = File("sixty.mp4");
-      ProcessResult run = Village("record --out '" + out + "' --scene '" + kScene + "' " + c.arguments + " --quiet");
+      ProcessResult run =
+          Village("record --out '" + out + "' --scene '" + kScene + "' " + c.arguments + " --quiet");
       ASSERT_EQ(run.code, 0) << run.output;
       recording = video_testing::ReadRecording(out);
     }
@@ -120,11 +122,12 @@ TEST_F(RecordTest, RecordingHasTheRequestedFramesSizeRateAndSound) {
 TEST_F(RecordTest, FirstFrameMatchesTheScreenshotOfTheSameFrame) {
   // One frame at 60 fps is the screenshot's single 1/60 s frame; at the default size and quality.
   std::string out = File("first.mp4"), png = File("first.png");
-  ProcessResult record = Village("record --out '" + out + "' --scene '" + kScene + "' --frames 1 --fps 60 --quiet");
+  ProcessResult record =
+      Village("record --out '" + out + "' --scene '" + kScene + "' --frames 1 --fps 60 --quiet");
   ASSERT_EQ(record.code, 0) << record.output;
   fs::create_directories(File("screenshot-data"));
-  ProcessResult shot = Village("--scene '" + kScene + "' --frames 1 --size 540x960 --quiet --screenshot '" + png +
-                     "' --data-dir '" + File("screenshot-data") + "'");
+  ProcessResult shot = Village("--scene '" + kScene + "' --frames 1 --size 540x960 --quiet --screenshot '" +
+                               png + "' --data-dir '" + File("screenshot-data") + "'");
   ASSERT_EQ(shot.code, 0) << shot.output;
 
   DecodedRecording recording = video_testing::ReadRecording(out);
@@ -136,12 +139,14 @@ TEST_F(RecordTest, FirstFrameMatchesTheScreenshotOfTheSameFrame) {
   backend::testing::Difference difference = backend::testing::Compare(recording.firstFrameRgba, screenshot);
   if (difference.meanPerChannel > backend::testing::kMeanPerChannelTolerance ||
       difference.clearlyDifferentShare > backend::testing::kClearlyDifferentTolerance)
-    backend::WritePng(::testing::TempDir() + "recorded_first_frame.png", width, height, recording.firstFrameRgba);
+    backend::WritePng(::testing::TempDir() + "recorded_first_frame.png", width, height,
+                      recording.firstFrameRgba);
   EXPECT_LE(difference.meanPerChannel, backend::testing::kMeanPerChannelTolerance);
   EXPECT_LE(difference.clearlyDifferentShare, backend::testing::kClearlyDifferentTolerance);
   // Not an empty picture that would match any other empty one: the sky, and the scene under it.
   std::vector<unsigned char> sky(screenshot.size());
-  for (size_t i = 0; i < sky.size(); i += 4) sky[i] = 0x8e, sky[i + 1] = 0xc9, sky[i + 2] = 0xee, sky[i + 3] = 255;
+  for (size_t i = 0; i < sky.size(); i += 4)
+    sky[i] = 0x8e, sky[i + 1] = 0xc9, sky[i + 2] = 0xee, sky[i + 3] = 255;
   EXPECT_GT(backend::testing::Compare(screenshot, sky).clearlyDifferentShare, 0.3);
 }
 
@@ -277,6 +282,20 @@ TEST(Mp4WriterTest, AnUnfinishedRecordingLeavesNoFileBehind) {
     EXPECT_TRUE(fs::exists(writer.temporaryPath())) << "it writes under the temporary name";
     // Gone without Finish, as after a failure half way.
   }
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(out.string() + ".partial"));
+}
+
+// A writer the video encoder refuses half-built (its format context and codec context made) throws, and
+// leaves no file and, under the sanitizers, no leak behind.
+TEST(Mp4WriterTest, AWriterRefusedHalfBuiltThrowsAndLeavesNothing) {
+  if (std::string missing = backend::MissingEncoders(); !missing.empty()) GTEST_SKIP() << missing;
+  fs::path out = fs::temp_directory_path() / ("village-refused-" + std::to_string(::getpid()) + ".mp4");
+  backend::VideoSettings settings;
+  settings.width = 64;
+  settings.height = 64;
+  settings.preset = "no-such-preset";
+  EXPECT_THROW(backend::Mp4Writer(out.string(), settings), backend::VideoError);
   EXPECT_FALSE(fs::exists(out));
   EXPECT_FALSE(fs::exists(out.string() + ".partial"));
 }

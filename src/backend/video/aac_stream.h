@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "backend/video/av_owners.h"
 #include "backend/video/video_settings.h"
 
 struct AVAudioFifo;
@@ -22,7 +23,6 @@ class AacStream {
   using PacketSink = std::function<void(AVPacket&)>;
 
   AacStream(AVFormatContext& format, const VideoSettings& settings, PacketSink sink);
-  ~AacStream();
   AacStream(const AacStream&) = delete;
   AacStream& operator=(const AacStream&) = delete;
 
@@ -37,12 +37,12 @@ class AacStream {
   void Send(AVFrame* frame);
 
   PacketSink sink_;
-  AVCodecContext* codec_ = nullptr;
-  AVStream* stream_ = nullptr;
-  SwrContext* converter_ = nullptr;
-  AVAudioFifo* fifo_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVPacket* packet_ = nullptr;
+  CodecContextPtr codec_;
+  AVStream* stream_ = nullptr;  // the format context's
+  ResamplerPtr converter_;
+  AudioFifoPtr fifo_;
+  FramePtr frame_;
+  PacketPtr packet_;
   std::vector<float> planar_;
   int64_t samplesAdded_ = 0;
   int64_t nextPts_ = 0;

@@ -31,9 +31,9 @@ H264Stream::H264Stream(AVFormatContext& format, const VideoSettings& settings, P
   const AVCodec* codec = avcodec_find_encoder_by_name(kEncoderName);
   if (!codec) throw VideoError("this libavcodec has no H.264 encoder (libx264)");
   stream_ = avformat_new_stream(&format, nullptr);
-  codec_ = avcodec_alloc_context3(codec);
-  frame_ = av_frame_alloc();
-  packet_ = av_packet_alloc();
+  codec_.reset(avcodec_alloc_context3(codec));
+  frame_.reset(av_frame_alloc());
+  packet_.reset(av_packet_alloc());
   if (!stream_ || !codec_ || !frame_ || !packet_) throw VideoError("out of memory for the video encoder");
 
   codec_->width = width_;
@@ -51,43 +51,37 @@ H264Stream::H264Stream(AVFormatContext& format, const VideoSettings& settings, P
   AVDictionary* options = nullptr;
   av_dict_set(&options, "preset", settings.preset.c_str(), 0);
   av_dict_set(&options, "crf", std::to_string(settings.crf).c_str(), 0);
-  int opened = avcodec_open2(codec_, codec, &options);
+  int opened = avcodec_open2(codec_.get(), codec, &options);
   av_dict_free(&options);
-  Check(opened, "cannot start the H.264 encoder at " + std::to_string(width_) + "x" + std::to_string(height_));
-  Check(avcodec_parameters_from_context(stream_->codecpar, codec_), "H.264 stream parameters");
+  Check(opened,
+        "cannot start the H.264 encoder at " + std::to_string(width_) + "x" + std::to_string(height_));
+  Check(avcodec_parameters_from_context(stream_->codecpar, codec_.get()), "H.264 stream parameters");
   stream_->time_base = codec_->time_base;
   stream_->avg_frame_rate = codec_->framerate;
 
   frame_->format = AV_PIX_FMT_YUV420P;
   frame_->width = width_;
   frame_->height = height_;
-  Check(av_frame_get_buffer(frame_, 0), "video frame buffer");
+  Check(av_frame_get_buffer(frame_.get(), 0), "video frame buffer");
 
-  converter_ = sws_getContext(width_, height_, AV_PIX_FMT_RGBA, width_, height_, AV_PIX_FMT_YUV420P,
-                              SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  converter_.reset(sws_getContext(width_, height_, AV_PIX_FMT_RGBA, width_, height_, AV_PIX_FMT_YUV420P,
+                                  SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
   if (!converter_) throw VideoError("cannot convert RGBA to yuv420p at this size");
   // Full-range RGB in, BT.709 limited-range YUV out, as the stream is tagged. Accurate rounding: the
   // fast path darkens every colour by a level or two.
-  sws_setColorspaceDetails(converter_, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709),
-                           0, 0, 1 << 16, 1 << 16);
-}
-
-H264Stream::~H264Stream() {
-  sws_freeContext(converter_);
-  av_frame_free(&frame_);
-  av_packet_free(&packet_);
-  avcodec_free_context(&codec_);
+  sws_setColorspaceDetails(converter_.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                           sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
 }
 
 void H264Stream::Encode(const uint8_t* rgbaBottomUp) {
-  Check(av_frame_make_writable(frame_), "video frame buffer");
+  Check(av_frame_make_writable(frame_.get()), "video frame buffer");
   // A negative stride walks the rows from the top, so GL's bottom-up rows need no copy.
   const int stride = width_ * 4;
   const uint8_t* source[1] = {rgbaBottomUp + static_cast<size_t>(height_ - 1) * stride};
   const int sourceStride[1] = {-stride};
-  sws_scale(converter_, source, sourceStride, 0, height_, frame_->data, frame_->linesize);
+  sws_scale(converter_.get(), source, sourceStride, 0, height_, frame_->data, frame_->linesize);
   frame_->pts = nextPts_++;
-  Send(frame_);
+  Send(frame_.get());
 }
 
 void H264Stream::Flush() {
@@ -95,15 +89,15 @@ void H264Stream::Flush() {
 }
 
 void H264Stream::Send(AVFrame* frame) {
-  Check(avcodec_send_frame(codec_, frame), "H.264 encoding");
+  Check(avcodec_send_frame(codec_.get(), frame), "H.264 encoding");
   for (;;) {
-    int received = avcodec_receive_packet(codec_, packet_);
+    int received = avcodec_receive_packet(codec_.get(), packet_.get());
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
     Check(received, "H.264 encoding");
     packet_->stream_index = stream_->index;
-    av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+    av_packet_rescale_ts(packet_.get(), codec_->time_base, stream_->time_base);
     sink_(*packet_);
-    av_packet_unref(packet_);
+    av_packet_unref(packet_.get());
   }
 }
 

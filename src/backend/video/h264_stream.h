@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "backend/video/av_owners.h"
 #include "backend/video/video_settings.h"
 
 struct AVCodecContext;
@@ -21,7 +22,6 @@ class H264Stream {
   // Adds the stream to `format` (before its header is written); throws VideoError when libx264 is
   // missing or refuses the settings.
   H264Stream(AVFormatContext& format, const VideoSettings& settings, PacketSink sink);
-  ~H264Stream();
   H264Stream(const H264Stream&) = delete;
   H264Stream& operator=(const H264Stream&) = delete;
 
@@ -35,11 +35,11 @@ class H264Stream {
   void Send(AVFrame* frame);
 
   PacketSink sink_;
-  AVCodecContext* codec_ = nullptr;
-  AVStream* stream_ = nullptr;
-  SwsContext* converter_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVPacket* packet_ = nullptr;
+  CodecContextPtr codec_;
+  AVStream* stream_ = nullptr;  // the format context's
+  ScalerPtr converter_;
+  FramePtr frame_;
+  PacketPtr packet_;
   int width_ = 0, height_ = 0;
   int64_t nextPts_ = 0;
 };

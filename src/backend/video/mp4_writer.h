@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/video/av_owners.h"
 #include "backend/video/video_output.h"
 #include "backend/video/video_settings.h"
 
@@ -44,17 +45,31 @@ class Mp4Writer final : public VideoOutput {
   int64_t videoFrames() const override;
 
  private:
+  // The file under its temporary name: removed when this goes, unless the recording was finished.
+  class PartialFile {
+   public:
+    explicit PartialFile(std::string path) : path_(std::move(path)) {}
+    ~PartialFile();
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+    void Keep() { kept_ = true; }
+
+   private:
+    std::string path_;
+    bool kept_ = false;
+  };
+
   void WritePacket(AVPacket& packet);
-  void CloseFile();
 
   std::string path_;
   std::string temporaryPath_;
   VideoSettings settings_;
-  AVFormatContext* format_ = nullptr;
+  // Declared in this order so that they go in the reverse one: the encoders, then the format context (which
+  // closes the file), then the unfinished file itself, also when the constructor throws half-way.
+  PartialFile partial_;
+  FormatContextPtr format_;
   std::unique_ptr<H264Stream> video_;
   std::unique_ptr<AacStream> audio_;
-  bool fileOpen_ = false;
-  bool finished_ = false;
 };
 
 // Why a recording at `settings` cannot be made here (a missing encoder), or "".
