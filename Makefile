@@ -9,7 +9,7 @@ KILLS ?= 100
 PAYMENT_KILLS ?= 1000
 HOURS ?= 1
 
-.PHONY: bootstrap build run headless test asan balance bench bench-scene village-bench killtest soak package package-test record-bench fuzz format clean
+.PHONY: bootstrap build run headless test asan balance bench bench-scene village-bench killtest soak package package-test record-bench fuzz format format-check clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -95,6 +95,10 @@ fuzz:
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# The formatting of the lines changed since this branch left main (CI runs it); ALL=1 checks every file.
+format-check:
+	@tools/check_format.sh $(if $(ALL),--all,$(BASE))
 
 clean:
 	rm -rf build

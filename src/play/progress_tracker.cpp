@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace play {
 
 namespace {
@@ -26,7 +25,8 @@ const Spot* Find(const std::vector<Spot>& spots, const engine::Ref<engine::GameO
 
 }  // namespace
 
-bool ProgressTracker::Progressed(const Situation& before, const Situation& now, const engine::Vector3& player) {
+bool ProgressTracker::Progressed(const Situation& before, const Situation& now,
+                                 const engine::Vector3& player) {
   // Pick-ups raise what is carried, payments lower it.
   if (now.carried != before.carried) return true;
   for (const HouseSpot& house : before.houses) {

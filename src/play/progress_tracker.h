@@ -9,9 +9,9 @@ namespace play {
 
 struct LevelMark {
   int level = 0;
-  double gameSeconds = 0;  // when it was reached
+  double gameSeconds = 0;                // when it was reached
   int chunks = 0, crafts = 0, pens = 0;  // bought by then
-  double idleSeconds = 0;  // idle during the level before it
+  double idleSeconds = 0;                // idle during the level before it
   double longestIdleSeconds = 0;
 };
 
