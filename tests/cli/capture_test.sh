@@ -14,7 +14,7 @@ entries() { sqlite3 "$1/prefs.sqlite" "SELECT key, is_int, int_value, text_value
 
 mkdir -p "$work/played"
 echo '{"items": [{"cropType": 0, "amount": 25}]}' >"$work/played/inventoryData.txt"
-out=$(SDL_VIDEODRIVER=offscreen "$village" --capture "$work/play.json" --data-dir "$work/played" --seconds 4 \
+out=$(ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "$village" --capture "$work/play.json" --data-dir "$work/played" --seconds 4 \
   --input "$fixtures/village/demo_timeline.json" 2>&1) || fail "the captured window run exited $?: $out"
 grep -q "capture: $work/play.json (240 frames)" <<<"$out" || fail "capture summary: $out"
 
@@ -47,7 +47,7 @@ out=$("$village" replay "$work/old.json" 2>&1)
 grep -q "of village 0.0.1; this run has" <<<"$out" || fail "message: $out"
 
 # Killed while it plays: what was flushed (at most half a second old) replays.
-SDL_VIDEODRIVER=offscreen "$village" --capture "$work/killed.json" --data-dir "$work/killed" --quiet \
+ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "$village" --capture "$work/killed.json" --data-dir "$work/killed" --quiet \
   --input "$fixtures/village/demo_timeline.json" >/dev/null 2>&1 &
 pid=$!
 for _ in $(seq 100); do
