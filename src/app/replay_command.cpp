@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -14,6 +15,8 @@
 #include "app/window_runner.h"
 #include "platform/input/capture/capture_replay.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/file_io.h"
+#include "resources/crop_type.h"
 
 namespace app {
 namespace {
@@ -29,6 +32,33 @@ std::string HeldSave(const std::string& folder) {
     if (std::filesystem::exists(folder + "/" + name)) return name;
   if (std::filesystem::exists(folder + "/prefs.sqlite")) return "prefs.sqlite";
   return "";
+}
+
+engine::Json ReadSave(const std::string& file) {
+  return engine::Json::parse(engine::FileIO::ReadAllText(file).value_or("null"), nullptr, false);
+}
+
+// Where the replayed village ended, as its saves tell it.
+void PrintSavedState(const std::string& folder) {
+  const engine::Json world = ReadSave(folder + "/worldData.txt");
+  if (world.is_object() && world.contains("chunkPrices") && world["chunkPrices"].is_array()) {
+    const engine::Json& prices = world["chunkPrices"];
+    const auto paid = std::count_if(prices.begin(), prices.end(), [](const engine::Json& price) {
+      return price.is_number() && price <= 0;
+    });
+    std::printf("state: level %s, exp %s, land chunks paid %d of %zu\n",
+                world.value("level", engine::Json()).dump().c_str(),
+                world.value("exp", engine::Json()).dump().c_str(), static_cast<int>(paid), prices.size());
+  }
+  const engine::Json inventory = ReadSave(folder + "/inventoryData.txt");
+  if (!inventory.is_object() || !inventory.contains("items") || !inventory["items"].is_array()) return;
+  std::string items;
+  for (const engine::Json& item : inventory["items"])
+    if (item.is_object() && item.value("cropType", engine::Json()).is_number_integer())
+      items += (items.empty() ? " " : ", ") +
+               CropTypeName(static_cast<CropType>(item["cropType"].get<int>())) + " " +
+               item.value("amount", engine::Json()).dump();
+  std::printf("inventory:%s\n", items.empty() ? " empty" : items.c_str());
 }
 
 }  // namespace
@@ -106,14 +136,19 @@ int ReplayCommand::Run(RecordCommand& recorder) {
     return 1;
   }
   ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+  int code = 0;
   if (!run.screenshot.empty() && !options_.window) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     run.headless = true;
-    return RunWindowed(run);
+    code = RunWindowed(run);
+  } else if (options_.window) {
+    code = RunWindowed(run);
+  } else {
+    run.headless = true;
+    code = RunHeadless(run);
   }
-  if (options_.window) return RunWindowed(run);
-  run.headless = true;
-  return RunHeadless(run);
+  if (code == 0 && !run.quiet) PrintSavedState(run.dataDir);
+  return code;
 }
 
 }  // namespace app

@@ -20,6 +20,8 @@ grep -q "capture: $work/play.json (240 frames)" <<<"$out" || fail "capture summa
 
 out=$("$village" replay "$work/play.json" --data-dir "$work/replayed" 2>&1) || fail "replay exited $?: $out"
 grep -q "replayed: 240 of 240 frames" <<<"$out" || fail "replay summary: $out"
+grep -q "^state: level [0-9]*, exp [0-9]*, land chunks paid [0-9] of 8$" <<<"$out" || fail "replay state: $out"
+grep -q "^inventory: Coin [0-9]*" <<<"$out" || fail "replay inventory: $out"
 for file in worldData.txt inventoryData.txt; do
   cmp -s "$work/played/$file" "$work/replayed/$file" || fail "$file differs after the replay"
 done
