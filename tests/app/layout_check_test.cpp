@@ -19,6 +19,19 @@
 
 namespace {
 
+// Sanitizer builds run the game many times slower: there the runs are cut short.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 class LayoutCheckTest : public testing::Test {
  protected:
   void Load(int width, int height) {
@@ -48,14 +61,14 @@ TEST_F(LayoutCheckTest, AShortStretchOfGuidedPlayHasNoFinding) {
   for (const auto& [width, height] : {std::pair{540, 960}, std::pair{900, 700}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     Load(width, height);
-    play::AutoplayRun run(*engine_, 1.5, /*followGuidance=*/true);
+    play::AutoplayRun run(*engine_, kSanitized ? 0.4 : 1.5, /*followGuidance=*/true);
     app::LayoutCheck check(*engine_);
     while (!run.Finished()) {
       run.BeforeFrame();
       engine_->Frame(1.0f / 60.0f);
       check.AfterFrame();
     }
-    EXPECT_GE(check.framesChecked(), 150);
+    EXPECT_GE(check.framesChecked(), kSanitized ? 40 : 150);
     for (const app::LayoutFinding& finding : check.findings())
       ADD_FAILURE() << finding.firstSeconds << " s " << finding.kind << ": " << finding.what;
     TearDown();

@@ -16,6 +16,19 @@
 
 namespace {
 
+// Sanitizer builds run the game many times slower: there the runs are cut short.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 bool AnyChunkUnlocked(const engine::Scene& scene) {
   for (const Chunk* chunk : scene.FindObjectsOfType<Chunk>())
     if (chunk->IsUnlocked()) return true;
@@ -33,7 +46,9 @@ TEST(GuidanceFollowerTest, FollowingTheGuidanceReachesLevelThreeInTime) {
     engine::SceneLoader::LoadScene(engine, engine::Resources::AssetsDir() + "/scenes/village.json");
     play::AutoplayRun run(engine, 8, /*followGuidance=*/true);
     bool landBought = false;
-    while (!run.Finished() && run.level() < 3) {
+    // Under the sanitizers: up to level 2 (the first chunk and the first house).
+    const int untilLevel = kSanitized ? 2 : 3;
+    while (!run.Finished() && run.level() < untilLevel) {
       run.BeforeFrame();
       engine.Frame(1.0f / 60.0f);
       if (!landBought && (landBought = AnyChunkUnlocked(engine.scene()))) continue;
@@ -53,6 +68,8 @@ TEST(GuidanceFollowerTest, FollowingTheGuidanceReachesLevelThreeInTime) {
   EXPECT_TRUE(report.followedGuidance);
   ASSERT_TRUE(report.firstChunkSeconds.has_value());
   EXPECT_LE(*report.firstChunkSeconds, 90);
+  EXPECT_LE(report.longestIdleSeconds, 30);
+  if (kSanitized) return;
   EXPECT_GE(report.level, 3);
   ASSERT_GE(report.levels.size(), 2u);
   EXPECT_LE(report.levels[1].gameSeconds, 8 * 60);
