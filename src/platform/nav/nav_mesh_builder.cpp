@@ -290,8 +290,19 @@ bool IndicesFit(std::string_view tile, const dtMeshHeader& h) {
     if (!std::isfinite(value) || std::fabs(value) > 1e7f) return false;
   if (!(h.bvQuantFactor > 0) || h.bmin[0] > h.bmax[0] || h.bmin[1] > h.bmax[1] || h.bmin[2] > h.bmax[2])
     return false;
-  size_t at = dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(sizeof(float) * 3 * h.vertCount);
   auto read = [&](auto& value, size_t offset) { std::memcpy(&value, tile.data() + offset, sizeof value); };
+  // Distances to a NaN vertex compare false, which leaves a nearest-point query without an edge.
+  auto finite = [&](size_t offset, int count) {
+    for (int i = 0; i < count; ++i) {
+      float value = 0;
+      read(value, offset + sizeof(float) * static_cast<size_t>(i));
+      if (!std::isfinite(value) || std::fabs(value) > 1e7f) return false;
+    }
+    return true;
+  };
+  size_t at = dtAlign4(sizeof(dtMeshHeader));
+  if (!finite(at, 3 * h.vertCount)) return false;
+  at += dtAlign4(sizeof(float) * 3 * h.vertCount);
   std::vector<int> polyVerts(static_cast<size_t>(h.polyCount));
   for (int i = 0; i < h.polyCount; ++i) {
     dtPoly poly;
@@ -302,32 +313,43 @@ bool IndicesFit(std::string_view tile, const dtMeshHeader& h) {
       const unsigned short neighbour = poly.neis[j];
       if (neighbour != 0 && !(neighbour & DT_EXT_LINK) && neighbour - 1 >= h.polyCount) return false;
     }
-    if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION && poly.vertCount != 2) return false;
+    const bool connection = poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+    if (connection != (i >= h.polyCount - h.offMeshConCount) || (connection && poly.vertCount != 2))
+      return false;
     polyVerts[static_cast<size_t>(i)] = poly.vertCount;
   }
   at += dtAlign4(sizeof(dtPoly) * h.polyCount) + dtAlign4(sizeof(dtLink) * h.maxLinkCount);
-  if (h.detailMeshCount != 0 && h.detailMeshCount != h.polyCount - h.offMeshConCount) return false;
-  if (h.offMeshConCount > h.polyCount || h.offMeshBase < 0 || h.offMeshBase > h.polyCount) return false;
-  const size_t detailTris = at + dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) +
-                            dtAlign4(sizeof(float) * 3 * h.detailVertCount);
+  // Queries read the detail mesh of every ground polygon, and ground polygons come before connections.
+  if (h.offMeshConCount > h.polyCount || h.detailMeshCount != h.polyCount - h.offMeshConCount ||
+      h.offMeshBase != h.detailMeshCount)
+    return false;
+  const size_t detailVerts = at + dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount);
+  if (!finite(detailVerts, 3 * h.detailVertCount)) return false;
+  const size_t detailTris = detailVerts + dtAlign4(sizeof(float) * 3 * h.detailVertCount);
   for (int i = 0; i < h.detailMeshCount; ++i) {
     dtPolyDetail detail;
     read(detail, at + sizeof(dtPolyDetail) * static_cast<size_t>(i));
     if (static_cast<long long>(detail.vertBase) + detail.vertCount > h.detailVertCount ||
         static_cast<long long>(detail.triBase) + detail.triCount > h.detailTriCount)
       return false;
-    for (unsigned t = 0; t < detail.triCount; ++t)
+    // A nearest-point query walks the detail triangles' boundary edges and needs at least one.
+    bool boundary = false;
+    for (unsigned t = 0; t < detail.triCount; ++t) {
+      unsigned char triangle[4];
+      read(triangle, detailTris + 4 * (static_cast<size_t>(detail.triBase) + t));
       for (int k = 0; k < 3; ++k) {
-        unsigned char corner = 0;
-        read(corner, detailTris + 4 * (static_cast<size_t>(detail.triBase) + t) + static_cast<size_t>(k));
-        if (corner >= polyVerts[static_cast<size_t>(i)] + detail.vertCount) return false;
+        if (triangle[k] >= polyVerts[static_cast<size_t>(i)] + detail.vertCount) return false;
+        boundary = boundary || ((triangle[3] >> (k * 2)) & DT_DETAIL_EDGE_BOUNDARY) != 0;
       }
+    }
+    if (!boundary) return false;
   }
   at = detailTris + dtAlign4(4 * h.detailTriCount);
   for (int i = 0; i < h.bvNodeCount; ++i) {
     dtBVNode node;
     read(node, at + sizeof(dtBVNode) * static_cast<size_t>(i));
-    if (node.i >= 0 ? node.i >= h.polyCount : i - node.i > h.bvNodeCount) return false;
+    if (node.i >= 0 ? node.i >= h.polyCount : static_cast<long long>(i) - node.i > h.bvNodeCount)
+      return false;
   }
   at += dtAlign4(sizeof(dtBVNode) * h.bvNodeCount);
   for (int i = 0; i < h.offMeshConCount; ++i) {
