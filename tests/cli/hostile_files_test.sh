@@ -69,8 +69,8 @@ for place in "${places[@]}"; do
     if [ "$attack" = huge ] && [ "$place" = village.lock ]; then continue; fi
     data="$work/data-$attack-${place//\//_}"
     rm -rf "$data"
-    mkdir -p "$data"
-    "$game/village" --headless --frames 2 --quiet --data-dir "$data" >/dev/null 2>&1  # a village to spoil
+    cp -r "$foreign" "$data"  # a village to spoil
+    rm -f "$data/other.sqlite" "$data/other.sqlite-wal"
     rm -rf "$game/navcache" && cp -r "$(dirname "$village")/navcache" "$game/navcache"
     [ -f "$game/navcache/$bake" ] || cp "$work/first/navcache/$bake" "$game/navcache/$bake"
     if [[ "$place" == prebaked/* ]]; then
