@@ -288,7 +288,9 @@ bool IndicesFit(std::string_view tile, const dtMeshHeader& h) {
   for (float value : {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2], h.bvQuantFactor,
                       h.walkableHeight, h.walkableRadius, h.walkableClimb})
     if (!std::isfinite(value) || std::fabs(value) > 1e7f) return false;
-  if (!(h.bvQuantFactor > 0) || h.bmin[0] > h.bmax[0] || h.bmin[1] > h.bmax[1] || h.bmin[2] > h.bmax[2])
+  // Queries walk the tile grid over their search box: a tile a sliver wide makes that walk endless.
+  if (!(h.bvQuantFactor > 0) || h.bmax[0] - h.bmin[0] < 1.0f || h.bmax[2] - h.bmin[2] < 1.0f ||
+      h.bmin[1] > h.bmax[1])
     return false;
   auto read = [&](auto& value, size_t offset) { std::memcpy(&value, tile.data() + offset, sizeof value); };
   // Distances to a NaN vertex compare false, which leaves a nearest-point query without an edge.
@@ -307,7 +309,7 @@ bool IndicesFit(std::string_view tile, const dtMeshHeader& h) {
   for (int i = 0; i < h.polyCount; ++i) {
     dtPoly poly;
     read(poly, at + sizeof(dtPoly) * static_cast<size_t>(i));
-    if (poly.vertCount > DT_VERTS_PER_POLYGON) return false;
+    if (poly.vertCount > DT_VERTS_PER_POLYGON || !NavAreas::IsValid(poly.getArea())) return false;
     for (int j = 0; j < poly.vertCount; ++j) {
       if (poly.verts[j] >= h.vertCount) return false;
       const unsigned short neighbour = poly.neis[j];
