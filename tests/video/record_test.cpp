@@ -231,9 +231,9 @@ TEST_F(RecordTest, ARecordingRunsItsWholeLengthAcrossTheEnding) {
   WriteFinishedVillage(data);
   const std::string out = File("ending.mp4");
   ProcessResult run = Village("record --out '" + out + "' --autoplay --data-dir '" + data.string() +
-                              "' --seconds 14 --size 180x320 --fps 30 --quiet");
+                              "' --seconds 12 --size 180x320 --fps 30 --quiet");
   ASSERT_EQ(run.code, 0) << run.output;
-  EXPECT_EQ(video_testing::ReadRecording(out).videoFrames, 14 * 30);
+  EXPECT_EQ(video_testing::ReadRecording(out).videoFrames, 12 * 30);
   EXPECT_EQ(StoredInt(data, "VillageCompletion.shown"), 1) << "the card showed within the recording";
 }
 
