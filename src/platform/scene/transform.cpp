@@ -20,7 +20,9 @@ namespace {
 uint64_t lastChangeStamp = 0;
 }
 
-void Transform::Touch() { changeStamp_ = ++lastChangeStamp; }
+void Transform::Touch() {
+  changeStamp_ = ++lastChangeStamp;
+}
 
 uint64_t Transform::WorldChangeStamp() const {
   uint64_t stamp = changeStamp_;
@@ -126,6 +128,15 @@ glm::mat4 Transform::localToWorldMatrix() const {
   return worldMatrix_;
 }
 
+glm::mat4 Transform::worldToLocalMatrix() const {
+  const uint64_t stamp = WorldChangeStamp();
+  if (stamp != inverseWorldMatrixStamp_) {
+    inverseWorldMatrix_ = glm::inverse(localToWorldMatrix());
+    inverseWorldMatrixStamp_ = stamp;
+  }
+  return inverseWorldMatrix_;
+}
+
 Vector3 Transform::position() const {
   return parent_ ? Vector3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
 }
@@ -134,7 +145,9 @@ Quaternion Transform::rotation() const {
   return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 // Setting the pose a transform already has changes nothing, so its change stamp stays (what was worked
 // out from the pose, such as a collider's placement, stays valid).

@@ -78,7 +78,9 @@ class Transform {
 
   // Turns the forward axis toward a world point.
   void LookAt(const Vector3& worldPoint, const Vector3& worldUp = math::Up());
-  void LookAt(const Transform& target, const Vector3& worldUp = math::Up()) { LookAt(target.position(), worldUp); }
+  void LookAt(const Transform& target, const Vector3& worldUp = math::Up()) {
+    LookAt(target.position(), worldUp);
+  }
   void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
   void Rotate(const Vector3& eulerDegrees);  // in local space
 
@@ -88,7 +90,7 @@ class Transform {
   uint64_t WorldChangeStamp() const;
 
   glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  glm::mat4 worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -110,6 +112,9 @@ class Transform {
   // The world matrix as last worked out, and the chain's change stamp it was worked out at.
   mutable glm::mat4 worldMatrix_{1};
   mutable uint64_t worldMatrixStamp_ = UINT64_MAX;
+  // Its inverse, worked out when first asked for at that stamp.
+  mutable glm::mat4 inverseWorldMatrix_{1};
+  mutable uint64_t inverseWorldMatrixStamp_ = UINT64_MAX;
 };
 
 const std::shared_ptr<LifeToken>& LifeTokenOf(const Transform& transform);
