@@ -5,6 +5,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen.h"
 
@@ -18,16 +19,21 @@ VILLAGE_COMPONENT(UITransform, fields) {
       .Field("pivot", &UITransform::pivot);
 }
 
-namespace {
-Canvas* RootScreenCanvasOn(const GameObject& object) {
-  Canvas* canvas = object.GetComponent<Canvas>();
+Canvas* UITransform::RootScreenCanvas() const {
+  // Found again when a component joined or left the scene, or the one found is on its way out (as
+  // GetComponent passes over it).
+  const uint64_t version = gameObject().scene().componentsVersion();
+  if (ownCanvasVersion_ != version || (ownCanvas_ && ownCanvas_->destroyRequested())) {
+    ownCanvas_ = gameObject().GetComponent<Canvas>();
+    ownCanvasVersion_ = version;
+  }
+  Canvas* canvas = ownCanvas_;
   if (canvas && canvas->isRootCanvas() && canvas->renderMode != RenderMode::WorldSpace) return canvas;
   return nullptr;
 }
-}  // namespace
 
 void UITransform::Awake() {
-  if (!RootScreenCanvasOn(gameObject())) ApplyLayout();
+  if (!RootScreenCanvas()) ApplyLayout();
 }
 
 UITransform* UITransform::parentRect() const {
@@ -44,14 +50,18 @@ UITransform::ParentFrame UITransform::FrameOfParent() const {
   return ScreenFrame();
 }
 
-Vector2 UITransform::ParentSize() const { return FrameOfParent().size; }
+Vector2 UITransform::ParentSize() const {
+  return FrameOfParent().size;
+}
 
 Vector2 UITransform::SizeIn(const ParentFrame& parent) const {
-  if (Canvas* canvas = RootScreenCanvasOn(gameObject())) return canvas->size();
+  if (Canvas* canvas = RootScreenCanvas()) return canvas->size();
   return parent.size * (anchorMax - anchorMin) + sizeDelta;
 }
 
-Vector2 UITransform::size() const { return SizeIn(FrameOfParent()); }
+Vector2 UITransform::size() const {
+  return SizeIn(FrameOfParent());
+}
 
 Rect UITransform::rect() const {
   Vector2 extent = size();
@@ -71,10 +81,12 @@ void UITransform::TakeInDirectMove(const ParentFrame& parent) {
     anchoredPosition = Vector2(local) - AnchorReference(parent);
 }
 
-void UITransform::ApplyLayout() { ApplyLayout(FrameOfParent()); }
+void UITransform::ApplyLayout() {
+  ApplyLayout(FrameOfParent());
+}
 
 UITransform::ParentFrame UITransform::ApplyLayout(const ParentFrame& parent) {
-  if (Canvas* canvas = RootScreenCanvasOn(gameObject())) return {canvas->size(), pivot};
+  if (Canvas* canvas = RootScreenCanvas()) return {canvas->size(), pivot};
   TakeInDirectMove(parent);
   Vector2 reference = AnchorReference(parent);
   Vector3 local = transform().localPosition();

@@ -8,11 +8,14 @@
 // (SetPosition) is allowed too: the move is taken back into `anchoredPosition` at the next layout.
 // When both were changed in one frame, `anchoredPosition` wins.
 #include <array>
+#include <cstdint>
 
 #include "platform/scene/component.h"
 #include "platform/ui/rect.h"
 
 namespace engine {
+
+class Canvas;
 
 class UITransform : public Component {
  public:
@@ -64,8 +67,13 @@ class UITransform : public Component {
   Vector2 SizeIn(const ParentFrame& parent) const;
   Vector2 AnchorReference(const ParentFrame& parent) const;  // in the parent's local coordinates
   void TakeInDirectMove(const ParentFrame& parent);
+  // The object's canvas when it is a root screen-space canvas, else null.
+  Canvas* RootScreenCanvas() const;
 
   bool applied_ = false;
+  // The object's first canvas as of a state of the scene's component list (layout asks every frame).
+  mutable Canvas* ownCanvas_ = nullptr;
+  mutable uint64_t ownCanvasVersion_ = 0;
   Vector2 lastAnchoredPosition_{0};
   Vector3 lastLocalPosition_{0};
 };
