@@ -1,12 +1,13 @@
 #include "shell/level.h"
 
 #include "platform/log/log.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "shell/level_player.h"
 
 VILLAGE_COMPONENT(Level, fields) {
-  fields.Field("player", &Level::player);
+  fields.Field("player", &Level::player, engine::fieldchecks::Required());
 }
 
 void Level::Init(Tovax::FullScreenInputHandler* inputHandler) {

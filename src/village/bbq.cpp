@@ -1,6 +1,7 @@
 #include "village/bbq.h"
 
 #include "platform/log/log.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
 #include "resources/object_pool.h"
@@ -8,7 +9,7 @@
 #include "village/sub_task.h"
 
 VILLAGE_COMPONENT(BBQ, fields) {
-  fields.Field("subTask", &BBQ::subTask)
+  fields.Field("subTask", &BBQ::subTask, engine::fieldchecks::Required())
       .Field("grill", &BBQ::grill)
       .Field("meatParent", &BBQ::meatParent)
       .Field("goalPos", &BBQ::goalPos)

@@ -2,12 +2,14 @@
 
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "village/player.h"
 
 VILLAGE_COMPONENT(FallRecovery, fields) {
-  fields.Field("player", &FallRecovery::player).Field("killHeight", &FallRecovery::killHeight);
+  fields.Field("player", &FallRecovery::player, engine::fieldchecks::Required())
+      .Field("killHeight", &FallRecovery::killHeight);
 }
 
 void FallRecovery::Start() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
 #include "resources/object_pool.h"
@@ -10,7 +11,7 @@
 #include "village/sub_task.h"
 
 VILLAGE_COMPONENT(Farm, fields) {
-  fields.Field("subTask", &Farm::subTask)
+  fields.Field("subTask", &Farm::subTask, engine::fieldchecks::Required())
       .Field("resourcesPrefab", &Farm::resourcesPrefab)
       .Field("max", &Farm::max);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/log/log.h"
 #include "platform/loop/time.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
 #include "village/reward_spawn.h"
@@ -9,7 +10,7 @@
 #include "world/world_manager.h"
 
 VILLAGE_COMPONENT(PersonReaction, fields) {
-  fields.Field("subTask", &PersonReaction::subTask)
+  fields.Field("subTask", &PersonReaction::subTask, engine::fieldchecks::Required())
       .Field("animator", &PersonReaction::animator)
       .Field("resourcesPrefab", &PersonReaction::resourcesPrefab)
       .Field("max", &PersonReaction::max)

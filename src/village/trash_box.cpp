@@ -1,13 +1,14 @@
 #include "village/trash_box.h"
 
 #include "platform/log/log.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/tween/tweens.h"
 #include "village/reward_spawn.h"
 #include "village/sub_task.h"
 
 VILLAGE_COMPONENT(TrashBox, fields) {
-  fields.Field("subTask", &TrashBox::subTask)
+  fields.Field("subTask", &TrashBox::subTask, engine::fieldchecks::Required())
       .Field("trashboxes", &TrashBox::trashboxes)
       .Field("police", &TrashBox::police)
       .Field("resourcesPrefab", &TrashBox::resourcesPrefab)

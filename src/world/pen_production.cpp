@@ -45,7 +45,7 @@ void PenProduction::Produce() {
 
 VILLAGE_COMPONENT(PenProduction, fields) {
   fields.Field("pen", &PenProduction::pen)
-      .Field("product", &PenProduction::product)
+      .Field("product", &PenProduction::product, engine::fieldchecks::Required())
       .Field("dropPoint", &PenProduction::dropPoint)
       .Field("intervalSeconds", &PenProduction::intervalSeconds, engine::fieldchecks::AtLeast(0.1f))
       .Field("maxWaiting", &PenProduction::maxWaiting)

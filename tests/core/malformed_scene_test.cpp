@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/loop/engine.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "support/temp_data_folder.h"
@@ -28,6 +29,15 @@ VILLAGE_COMPONENT(Holder, fields) {
       .Field("real", &Holder::real)
       .Field("point", &Holder::point)
       .Field("list", &Holder::list);
+}
+
+// A component whose reference must be set.
+struct Needs : Component {
+  Ref<GameObject> target;
+};
+
+VILLAGE_COMPONENT(Needs, fields) {
+  fields.Field("target", &Needs::target, fieldchecks::Required());
 }
 
 std::string Repeat(const std::string& piece, int times) {
@@ -81,7 +91,9 @@ struct MalformedCase {
   std::vector<std::string> expected;         // fragments of the message; "@name" is the file's path
 };
 
-void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MalformedSceneTest : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -104,40 +116,51 @@ TEST_P(MalformedSceneTest, IsRefusedWithTheFileAndPlaceNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSceneTest,
     ::testing::Values(
-        MalformedCase{"NameThatIsANumber", {{"main.json", R"({"roots": [{"name": 2}]})"}}, {"@main.json", "\"name\" must be a text"}},
+        MalformedCase{"NameThatIsANumber",
+                      {{"main.json", R"({"roots": [{"name": 2}]})"}},
+                      {"@main.json", "\"name\" must be a text"}},
         MalformedCase{"NameOfAChildThatIsAList",
                       {{"main.json", R"({"roots": [{"name": "A", "children": [{"name": []}]}]})"}},
                       {"@main.json: A: \"name\" must be a text"}},
         MalformedCase{"NumberBeyondDoubleInAScene",
-                      {{"main.json", "{\"roots\": [{\"name\": \"A\",\n \"transform\": {\"position\": [1e999, 0, 0]}}]}"}},
+                      {{"main.json",
+                        "{\"roots\": [{\"name\": \"A\",\n \"transform\": {\"position\": [1e999, 0, 0]}}]}"}},
                       {"@main.json: invalid JSON at line 2, column", "number overflow", "1e999"}},
         MalformedCase{"NumberBeyondDoubleInATemplate",
                       {{"main.json", R"({"roots": [{"name": "A", "template": "@t.json"}]})"},
                        {"t.json", R"({"name": "T", "components": [{"type": "Holder", "real": -1e999}]})"}},
                       {"@main.json: A: @t.json: invalid JSON at line 1", "number overflow"}},
         MalformedCase{"FloatFieldBeyondFloat",
-                      {{"main.json", R"({"roots": [{"name": "A", "components": [{"type": "Holder", "real": 1e300}]}]})"}},
+                      {{"main.json",
+                        R"({"roots": [{"name": "A", "components": [{"type": "Holder", "real": 1e300}]}]})"}},
                       {"@main.json: A: Holder.real: must be a number from -3.4e38 to 3.4e38"}},
-        MalformedCase{"VectorElementBeyondFloat",
-                      {{"main.json", R"({"roots": [{"name": "A", "components": [{"type": "Holder", "point": [0, -1e39, 0]}]}]})"}},
-                      {"Holder.point: [1]: must be a number from -3.4e38"}},
+        MalformedCase{
+            "VectorElementBeyondFloat",
+            {{"main.json",
+              R"({"roots": [{"name": "A", "components": [{"type": "Holder", "point": [0, -1e39, 0]}]}]})"}},
+            {"Holder.point: [1]: must be a number from -3.4e38"}},
         MalformedCase{"ScaleBeyondFloat",
                       {{"main.json", R"({"roots": [{"name": "A", "transform": {"scale": 1e300}}]})"}},
                       {"@main.json: A: transform.scale: must be a number"}},
-        MalformedCase{"TemplateThatIsItsOwnAsset",
-                      {{"main.json", R"({"name": "Loop", "components": [{"type": "Holder", "target": {"asset": "@main.json"}}]})"}},
-                      {"pulls in itself", "@main.json -> @main.json"}},
+        MalformedCase{
+            "TemplateThatIsItsOwnAsset",
+            {{"main.json",
+              R"({"name": "Loop", "components": [{"type": "Holder", "target": {"asset": "@main.json"}}]})"}},
+            {"pulls in itself", "@main.json -> @main.json"}},
         MalformedCase{"TemplateThatInstancesItself",
                       {{"main.json", R"({"name": "Loop", "children": [{"template": "@main.json"}]})"}},
                       {"pulls in itself"}},
-        MalformedCase{"AssetAndTemplateRoundTwoFiles",
-                      {{"main.json", R"({"name": "A", "components": [{"type": "Holder", "target": {"asset": "@b.json"}}]})"},
-                       {"b.json", R"({"name": "B", "children": [{"template": "@main.json"}]})"}},
-                      {"@main.json -> @b.json -> @main.json"}},
+        MalformedCase{
+            "AssetAndTemplateRoundTwoFiles",
+            {{"main.json",
+              R"({"name": "A", "components": [{"type": "Holder", "target": {"asset": "@b.json"}}]})"},
+             {"b.json", R"({"name": "B", "children": [{"template": "@main.json"}]})"}},
+            {"@main.json -> @b.json -> @main.json"}},
         MalformedCase{"SceneThatInstancesItself",
                       {{"main.json", R"({"roots": [{"name": "A", "template": "@main.json"}]})"}},
                       {"@main.json: A: ", "pulls in itself"}},
-        MalformedCase{"ChildrenTwentyThousandDeep", {{"main.json", ChildrenDeep(20000)}},
+        MalformedCase{"ChildrenTwentyThousandDeep",
+                      {{"main.json", ChildrenDeep(20000)}},
                       {"@main.json: invalid JSON: lists and objects nest deeper than 256 levels at line 1"}},
         MalformedCase{"ObjectsDeeperThanTheLimitAcrossTemplates",
                       {{"main.json", ObjectChain(100, R"({"template": "@t.json"})")},
@@ -145,13 +168,38 @@ INSTANTIATE_TEST_SUITE_P(
                        {"u.json", ObjectChain(100, R"({"name": "Leaf"})")}},
                       {"@main.json: n/n/n/", "objects nest deeper than 256 levels"}},
         MalformedCase{"ArrayHundredThousandDeepInAField",
-                      {{"main.json", "{\"roots\": [{\"name\": \"A\", \"components\": [{\"type\": \"Holder\", \"list\": " +
-                                         Repeat("[", 100000) + Repeat("]", 100000) + "}]}]}"}},
+                      {{"main.json",
+                        "{\"roots\": [{\"name\": \"A\", \"components\": [{\"type\": \"Holder\", \"list\": " +
+                            Repeat("[", 100000) + Repeat("]", 100000) + "}]}]}"}},
                       {"@main.json: invalid JSON: lists and objects nest deeper than 256 levels"}},
-        MalformedCase{"TextAfterANulByte", {{"main.json", std::string("{\"roots\": []}\n", 14) + '\0' + "{\"roots\": 5}"}},
+        MalformedCase{"TextAfterANulByte",
+                      {{"main.json", std::string("{\"roots\": []}\n", 14) + '\0' + "{\"roots\": 5}"}},
                       {"@main.json: invalid JSON: a NUL byte at line 2, column 1"}},
-        MalformedCase{"NotAnObject", {{"main.json", "[1, 2]"}}, {"@main.json: the file must hold a JSON object"}}),
+        MalformedCase{
+            "NotAnObject", {{"main.json", "[1, 2]"}}, {"@main.json: the file must hold a JSON object"}},
+        MalformedCase{
+            "RequiredReferenceLeftOut",
+            {{"main.json",
+              R"({"roots": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Needs"}]}]}]})"}},
+            {"@main.json: A/B: Needs.target: must be set"}},
+        MalformedCase{"RequiredReferenceNull",
+                      {{"main.json",
+                        R"({"roots": [{"name": "A", "components": [{"type": "Needs", "target": null}]}]})"}},
+                      {"@main.json: A: Needs.target: must be set"}},
+        MalformedCase{"RequiredReferenceInATemplate",
+                      {{"main.json", R"({"roots": [{"name": "A", "template": "@t.json"}]})"},
+                       {"t.json", R"({"name": "T", "components": [{"type": "Needs"}]})"}},
+                      {"@t.json", "Needs.target: must be set"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MalformedSceneTest, ASetRequiredReferenceLoads) {
+  Folder folder;
+  folder.Add(
+      "main.json",
+      R"({"roots": [{"name": "A", "children": [{"name": "B"}], "components": [{"type": "Needs", "target": "A/B"}]}]})");
+  Engine engine;
+  EXPECT_EQ(LoadError(engine, folder.Path("main.json")), "");
+}
 
 TEST(MalformedSceneTest, NestingWithinTheLimitsLoads) {
   Folder folder;
@@ -164,9 +212,10 @@ TEST(MalformedSceneTest, NestingWithinTheLimitsLoads) {
 TEST(MalformedSceneTest, TemplatesSixteenDeepLoadAndSeventeenAreRefused) {
   Folder folder;
   for (int level = 1; level < 18; ++level)
-    folder.Add("t" + std::to_string(level) + ".json",
-               level == 17 ? std::string(R"({"name": "Leaf"})")
-                           : R"({"name": "L", "children": [{"template": "@t)" + std::to_string(level + 1) + R"(.json"}]})");
+    folder.Add("t" + std::to_string(level) + ".json", level == 17
+                                                          ? std::string(R"({"name": "Leaf"})")
+                                                          : R"({"name": "L", "children": [{"template": "@t)" +
+                                                                std::to_string(level + 1) + R"(.json"}]})");
   Engine engine;
   EXPECT_EQ(LoadError(engine, folder.Path("t2.json")), "");
   EXPECT_NE(LoadError(engine, folder.Path("t1.json")).find("files pull in each other deeper than 16 levels"),
@@ -183,11 +232,14 @@ TEST(MalformedSceneTest, FileOverTheSizeLimitIsRefusedUnread) {
 
 TEST(MalformedSceneTest, AHugeWrongValueIsShownBriefly) {
   Folder folder;
-  folder.Add("main.json", "{\"roots\": [{\"name\": \"A\", \"components\": [{\"type\": \"Holder\", \"real\": [" +
-                              Repeat("[[[[[[[[[[1]]]]]]]]]],", 200000) + "0]}]}]}");
+  folder.Add("main.json",
+             "{\"roots\": [{\"name\": \"A\", \"components\": [{\"type\": \"Holder\", \"real\": [" +
+                 Repeat("[[[[[[[[[[1]]]]]]]]]],", 200000) + "0]}]}]}");
   Engine engine;
   std::string message = LoadError(engine, folder.Path("main.json"));
-  EXPECT_NE(message.find("Holder.real: expected a number, got [[[[[[[[[[[1]]]]]]]]]],[[[["), std::string::npos) << message;
+  EXPECT_NE(message.find("Holder.real: expected a number, got [[[[[[[[[[[1]]]]]]]]]],[[[["),
+            std::string::npos)
+      << message;
   EXPECT_LT(message.size(), 400u);
 }
 

@@ -59,6 +59,10 @@ auto EnumOneOf(std::vector<Enum> allowed) {
     throw FieldError("must be one of " + values);
   };
 }
+// An authored reference that must be set (see RequiredField).
+inline RequiredField Required() {
+  return {};
+}
 inline auto NonNegativeSize() {
   return [](const Vector3& size) {
     if (!(size.x >= 0 && size.y >= 0 && size.z >= 0)) throw FieldError("must not be negative");

@@ -47,6 +47,10 @@ class ReferenceContext {
 template <class R>
 class RecordFields;
 
+// The mark of an authored reference that must be set (fieldchecks::Required()): a file that leaves it unset,
+// null or pointing at nothing stops loading, named by file, object path and field.
+struct RequiredField {};
+
 template <class T, class Enable = void>
 struct FieldCodec;
 
@@ -274,35 +278,44 @@ class RecordFields {
     std::string name;
     std::function<void(R&, const Json&, ReferenceContext&)> read;
     std::function<Json(const R&, ReferenceContext&)> write;
+    // Required fields only: whether the loaded value is set.
+    std::function<bool(const R&)> isSet;
   };
 
   // `member` may belong to R or to one of its bases.
   template <class V, class B>
   RecordFields& Field(std::string name, V B::*member) {
     static_assert(std::is_base_of_v<B, R>, "the field must belong to the record or a base of it");
-    fields_.push_back({std::move(name),
-                       [member](R& record, const Json& j, ReferenceContext& c) {
-                         FieldCodec<V>::Read(j, record.*member, c);
-                       },
-                       [member](const R& record, ReferenceContext& c) {
-                         return FieldCodec<V>::Write(record.*member, c);
-                       }});
+    fields_.push_back(
+        {std::move(name),
+         [member](R& record, const Json& j, ReferenceContext& c) {
+           FieldCodec<V>::Read(j, record.*member, c);
+         },
+         [member](const R& record, ReferenceContext& c) { return FieldCodec<V>::Write(record.*member, c); },
+         nullptr});
+    return *this;
+  }
+  // A reference that must be set once the file is loaded.
+  template <class V, class B>
+  RecordFields& Field(std::string name, V B::*member, RequiredField) {
+    Field(std::move(name), member);
+    fields_.back().isSet = [member](const R& record) { return static_cast<bool>(record.*member); };
     return *this;
   }
   // The same, refusing values that `check` rejects: it throws FieldError("must be ...").
   template <class V, class B, class Check>
   RecordFields& Field(std::string name, V B::*member, Check check) {
     static_assert(std::is_base_of_v<B, R>, "the field must belong to the record or a base of it");
-    fields_.push_back({std::move(name),
-                       [member, check](R& record, const Json& j, ReferenceContext& c) {
-                         V value = record.*member;
-                         FieldCodec<V>::Read(j, value, c);
-                         check(value);
-                         record.*member = std::move(value);
-                       },
-                       [member](const R& record, ReferenceContext& c) {
-                         return FieldCodec<V>::Write(record.*member, c);
-                       }});
+    fields_.push_back(
+        {std::move(name),
+         [member, check](R& record, const Json& j, ReferenceContext& c) {
+           V value = record.*member;
+           FieldCodec<V>::Read(j, value, c);
+           check(value);
+           record.*member = std::move(value);
+         },
+         [member](const R& record, ReferenceContext& c) { return FieldCodec<V>::Write(record.*member, c); },
+         nullptr});
     return *this;
   }
   const std::vector<struct Field>& fields() const { return fields_; }

@@ -22,6 +22,8 @@ struct ComponentType {
     std::string name;
     std::function<void(Component&, const Json&, ReferenceContext&)> read;
     std::function<Json(const Component&, ReferenceContext&)> write;
+    // Required fields only: whether the loaded value is set.
+    std::function<bool(const Component&)> isSet;
   };
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
@@ -53,7 +55,12 @@ class ComponentRegistry {
                               },
                               [write = field.write](const Component& c, ReferenceContext& r) {
                                 return write(static_cast<const T&>(c), r);
-                              }});
+                              },
+                              nullptr});
+      if (field.isSet)
+        type->fields.back().isSet = [isSet = field.isSet](const Component& c) {
+          return isSet(static_cast<const T&>(c));
+        };
     }
     byType_[std::type_index(typeid(T))] = type.get();
     Add(std::move(type));

@@ -139,10 +139,15 @@ class Builder {
     }
   }
 
-  // Every component built, now that all fields are set, checks that its fields fit together.
+  // Every component built, now that all fields are set, has its required references and checks that its
+  // fields fit together.
   void CheckLoaded() {
     for (const BuiltComponent& built : built_) {
       if (!built.component) continue;
+      if (const ComponentType* type = built.component->type())
+        for (const ComponentType::Field& field : type->fields)
+          if (field.isSet && !field.isSet(*built.component))
+            throw SceneFileError(built.place + "." + field.name + ": must be set");
       try {
         built.component->CheckAuthored();
       } catch (const std::exception& error) {
