@@ -16,12 +16,19 @@ if [ "${1:-}" = "--all" ]; then
   exit 0
 fi
 base=${1:-}
+given=$base
 if [ -z "$base" ]; then
   if git rev-parse -q --verify main >/dev/null && [ "$(git merge-base HEAD main)" != "$(git rev-parse HEAD)" ]; then
     base=$(git merge-base HEAD main)
   else
     base=HEAD~1
   fi
+fi
+# A checkout without the history to compare with (a shallow clone's first commit) has no changed lines to check.
+if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
+  [ -n "$given" ] && { echo "check_format: $base is not a commit here" >&2; exit 2; }
+  echo "check_format: $base is not in this checkout's history; no changed lines to check (--all checks every file)" >&2
+  exit 0
 fi
 out=$(git clang-format --diff --extensions cpp,h "$base" -- src tests bench tools 2>&1) || true
 case "$out" in
