@@ -28,7 +28,13 @@ void SceneTearDown(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * objects);
 }
-BENCHMARK(SceneTearDown)->Arg(11'000)->Arg(110'000)->Arg(1'100'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(SceneTearDown)
+    ->Arg(11'000)
+    ->Arg(110'000)
+    ->Arg(1'100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 }  // namespace
 

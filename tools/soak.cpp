@@ -5,8 +5,8 @@
 // first report after the bot was done to the last.
 //
 //   soak --hours 10 [--report-minutes 30] [--growth 0.05]
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   cli.add_option("--hours", hours, "game-hours to run (default 1)")->check(CLI::PositiveNumber);
   cli.add_option("--report-minutes", reportMinutes, "game-minutes between reports (default 30)")
       ->check(CLI::PositiveNumber);
-  cli.add_option("--growth", growth, "allowed growth of memory and objects, first report to last (default 0.05)");
+  cli.add_option("--growth", growth,
+                 "allowed growth of memory and objects, first report to last (default 0.05)");
   cli.add_option("--seed", seed, "seed of the game");
   CLI11_PARSE(cli, argc, argv);
 
@@ -85,9 +86,10 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(pattern);
   if (!first) return 0;
   const double memoryGrowth = static_cast<double>(last.residentKb - first->residentKb) / first->residentKb;
-  const double objectGrowth =
-      (static_cast<double>(last.objects) - static_cast<double>(first->objects)) / static_cast<double>(first->objects);
-  std::printf("soak: %.2f game-hours; from the first idle report to the last: memory %+.1f %%, objects %+.1f %%\n",
-              last.hours, memoryGrowth * 100, objectGrowth * 100);
+  const double objectGrowth = (static_cast<double>(last.objects) - static_cast<double>(first->objects)) /
+                              static_cast<double>(first->objects);
+  std::printf(
+      "soak: %.2f game-hours; from the first idle report to the last: memory %+.1f %%, objects %+.1f %%\n",
+      last.hours, memoryGrowth * 100, objectGrowth * 100);
   return memoryGrowth > growth || objectGrowth > growth ? 1 : 0;
 }

@@ -49,18 +49,20 @@ std::optional<std::string> CopySave(const std::string& given, std::optional<Scra
   }
   scratch.emplace("village-autoplay");
   if (!scratch->made()) {
-    std::fprintf(stderr, "village: cannot make a temporary data folder in %s\n", ScratchFolder::Root().c_str());
+    std::fprintf(stderr, "village: cannot make a temporary data folder in %s\n",
+                 ScratchFolder::Root().c_str());
     return std::nullopt;
   }
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(given, error)) {
     if (entry.path().filename() == "village.lock") continue;  // the game holding the folder, if any
-    fs::copy(entry.path(), fs::path(scratch->path()) / entry.path().filename(), fs::copy_options::recursive, error);
+    fs::copy(entry.path(), fs::path(scratch->path()) / entry.path().filename(), fs::copy_options::recursive,
+             error);
     if (error) break;
   }
   if (error) {
-    std::fprintf(stderr, "village: cannot copy the save in %s: %s (nothing was changed there)\n", given.c_str(),
-                 error.message().c_str());
+    std::fprintf(stderr, "village: cannot copy the save in %s: %s (nothing was changed there)\n",
+                 given.c_str(), error.message().c_str());
     return std::nullopt;
   }
   return scratch->path();

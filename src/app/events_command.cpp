@@ -25,14 +25,16 @@ int RunEventsCommand(const std::string& folder) {
     return 0;
   }
   if (error) {
-    std::fprintf(stderr, "village: cannot look at the data folder %s: %s\n", path.c_str(), error.message().c_str());
+    std::fprintf(stderr, "village: cannot look at the data folder %s: %s\n", path.c_str(),
+                 error.message().c_str());
     return 1;
   }
   if (!fs::is_directory(status)) {
     std::fprintf(stderr, "village: %s is a file, not a data folder\n", path.c_str());
     return 2;
   }
-  return engine::attribution::PrintOutbox(std::cout, std::cerr, engine::attribution::AttributionClient::OutboxPathIn(path));
+  return engine::attribution::PrintOutbox(std::cout, std::cerr,
+                                          engine::attribution::AttributionClient::OutboxPathIn(path));
 }
 
 }  // namespace app

@@ -25,8 +25,9 @@ struct RecordOptions {
   int fps = 30;
   int quality = 18;  // x264 constant quality
   std::string preset = "veryfast";
-  std::string cursor = "auto";  // auto: the scene's overlay, and one for --input or --autoplay touches; on; off
-  bool autoplay = false;        // the autoplay bot plays
+  std::string cursor =
+      "auto";             // auto: the scene's overlay, and one for --input or --autoplay touches; on; off
+  bool autoplay = false;  // the autoplay bot plays
   RunOptions run;
 };
 

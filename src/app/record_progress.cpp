@@ -47,8 +47,8 @@ void RecordProgress::Draw(int framesDone) {
   bar.resize(kBarWidth, '.');
   double rate = speed(framesDone);
   double left = rate > 0 ? (totalFrames_ - framesDone) / static_cast<double>(fps_) / rate : 0.0;
-  std::fprintf(stream_, "\r\033[Krecording [%s] %d/%d frames  %.2fx real time  %s left", bar.c_str(), framesDone,
-               totalFrames_, rate, rate > 0 ? MinutesAndSeconds(left).c_str() : "?");
+  std::fprintf(stream_, "\r\033[Krecording [%s] %d/%d frames  %.2fx real time  %s left", bar.c_str(),
+               framesDone, totalFrames_, rate, rate > 0 ? MinutesAndSeconds(left).c_str() : "?");
   std::fflush(stream_);
   drawn_ = true;
 }

@@ -29,14 +29,16 @@ Session::Session(const RunOptions& options)
 int Session::Load() {
   if (int code = LoadInput()) return code;
   if (options_.watch && (!options_.captureFile.empty() || replay_)) {
-    std::fprintf(stderr, "village: --watch cannot go with a capture: a reload would make the run unrepeatable\n");
+    std::fprintf(stderr,
+                 "village: --watch cannot go with a capture: a reload would make the run unrepeatable\n");
     return 2;
   }
   if (options_.watch) {
     const std::string assets = engine::Resources::AssetsDir();
     reloader_ = std::make_unique<engine::SceneReloader>(
         engine_, scenePath_,
-        engine::SceneReloader::Options{{"Player"}, {assets + "/tables", assets + "/LevelTables", assets + "/sounds"}});
+        engine::SceneReloader::Options{{"Player"},
+                                       {assets + "/tables", assets + "/LevelTables", assets + "/sounds"}});
     reloader_->BeginRecording();
   }
   if (!options_.captureFile.empty()) {

@@ -10,8 +10,8 @@
 #include "platform/input/capture/capture_recorder.h"
 #include "platform/input/capture/capture_replay.h"
 #include "platform/log/log.h"
-#include "platform/scene/reload/scene_reloader.h"
 #include "platform/loop/engine.h"
+#include "platform/scene/reload/scene_reloader.h"
 
 namespace app {
 

@@ -29,7 +29,8 @@ engine::Routine Money::Activate() {
 
 void Money::Update() {
   if (!isGetting) return;
-  const auto nearby = engine::PhysicsWorld::Current().OverlapSphereTagged(transform().position(), radius, {"Player", "IO"});
+  const auto nearby =
+      engine::PhysicsWorld::Current().OverlapSphereTagged(transform().position(), radius, {"Player", "IO"});
   for (engine::Collider* collider : nearby) {
     if (!collider->CompareTag("Player") && !collider->CompareTag("IO")) continue;
     const engine::Vector3 target = collider->transform().position() + engine::Vector3(0, kTargetLift, 0);

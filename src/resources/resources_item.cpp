@@ -36,7 +36,8 @@ engine::Routine ResourcesItem::Activate() {
 
 void ResourcesItem::Update() {
   if (!isFind || !isGetting) return;
-  const auto nearby = engine::PhysicsWorld::Current().OverlapSphereTagged(transform().position(), radius, {"Player"});
+  const auto nearby =
+      engine::PhysicsWorld::Current().OverlapSphereTagged(transform().position(), radius, {"Player"});
   for (engine::Collider* collider : nearby) {
     if (!collider->CompareTag("Player")) continue;
     const engine::Vector3 target = collider->transform().position() + engine::Vector3(0, kTargetLift, 0);

@@ -14,9 +14,11 @@ constexpr const char* kPackagedTable = "tables/texts";
 TextTable LoadPackaged() {
   std::vector<std::string> problems;
   const nlohmann::json document = engine::Resources::LoadJson(kPackagedTable);
-  if (document.is_null()) engine::Log::Error(std::string(kPackagedTable) + ": no text table; texts show as keys");
+  if (document.is_null())
+    engine::Log::Error(std::string(kPackagedTable) + ": no text table; texts show as keys");
   TextTable loaded = TextTable::FromJson(document, &problems);
-  for (const std::string& problem : problems) engine::Log::Error(std::string(kPackagedTable) + ": " + problem);
+  for (const std::string& problem : problems)
+    engine::Log::Error(std::string(kPackagedTable) + ": " + problem);
   return loaded;
 }
 

@@ -9,7 +9,8 @@
 namespace APP::Scripts::Utils {
 
 SafeAreaAdjuster::SafeAreaAdjuster(const engine::CanvasScaler& canvasScaler)
-    : _safeAreaTopPadding(canvasScaler.referenceResolution.y / float(engine::Screen::height()) * InsetPixels()) {}
+    : _safeAreaTopPadding(canvasScaler.referenceResolution.y / float(engine::Screen::height()) *
+                          InsetPixels()) {}
 
 float SafeAreaAdjuster::InsetPixels() {
   const engine::Rect safe = engine::Screen::safeArea();

@@ -26,4 +26,6 @@ void SaveWarning::Check() {
   text->SetText(TrFormat("save.failed", {{"file", file}}));
 }
 
-VILLAGE_COMPONENT(SaveWarning, fields) { fields.Field("text", &SaveWarning::text); }
+VILLAGE_COMPONENT(SaveWarning, fields) {
+  fields.Field("text", &SaveWarning::text);
+}

@@ -52,7 +52,8 @@ void Farm::Idle() {
   for (const engine::GameObject* copy : ObjectPool::instance().CopiesOf(*reward)) {
     if (!copy->activeInHierarchy()) continue;
     const engine::Vector3 at = copy->transform().position();
-    if (std::abs(at.y - here.y) <= kSpillHeight && std::hypot(at.x - here.x, at.z - here.z) <= kSpillReach) ++lying;
+    if (std::abs(at.y - here.y) <= kSpillHeight && std::hypot(at.x - here.x, at.z - here.z) <= kSpillReach)
+      ++lying;
   }
   if (static_cast<float>(lying) >= max) return;
   SpawnRewards(*reward, max, transform(), subTask ? subTask->GetOutLinePos() : nullptr, RewardTurn::Fan);

@@ -1,7 +1,7 @@
 #pragma once
 // A field beside a fill-circle task: when the task completes with Idle it gives a fan of rewards
-// (none while a fan's worth of that reward still lies uncollected in its spill) and hands control back 10 seconds
-// later (real time).
+// (none while a fan's worth of that reward still lies uncollected in its spill) and hands control back 10
+// seconds later (real time).
 #include "platform/core/subscription.h"
 #include "platform/scene/game_object.h"
 #include "village/reaction.h"

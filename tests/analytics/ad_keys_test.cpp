@@ -105,11 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenKeyFile{"NotJson", std::string("{\n  \"AdjustAppToken\": \"hiddentoken\",\n  oops\n}"),
                       "line 3"},
         BrokenKeyFile{"NotAnObject", std::string("[\"abc\"]"), "no object"},
-        BrokenKeyFile{"UnknownKey", std::string("{\n  \"AdjustAppToken\": \"abc\",\n  \"hiddentoken\": \"abc\"\n}"),
+        BrokenKeyFile{"UnknownKey",
+                      std::string("{\n  \"AdjustAppToken\": \"abc\",\n  \"hiddentoken\": \"abc\"\n}"),
                       "unknown key on line 3"},
-        BrokenKeyFile{"NumberBeyondDouble", std::string(R"({"AdjustRR1": 1e999, "AdjustRR2": "hiddentoken"})"),
+        BrokenKeyFile{"NumberBeyondDouble",
+                      std::string(R"({"AdjustRR1": 1e999, "AdjustRR2": "hiddentoken"})"),
                       "a number too large to read"},
-        BrokenKeyFile{"NulByte", std::string("{\"AdjustRR2\": \"hiddentoken\"}\n\0{}", 32), "NUL byte at line 2"},
+        BrokenKeyFile{"NulByte", std::string("{\"AdjustRR2\": \"hiddentoken\"}\n\0{}", 32),
+                      "NUL byte at line 2"},
         BrokenKeyFile{"NotText", std::string(R"({"AdjustRR1": 5})"), "\"AdjustRR1\""}),
     [](const testing::TestParamInfo<BrokenKeyFile>& info) { return info.param.name; });
 

@@ -56,7 +56,6 @@ class RecordingSdk : public engine::attribution::AttributionSdk {
   int authorizationChecks = 0;
 };
 
-
 // Every key filled in ("tok-<key>"), so every operation has something to send.
 class FullKeys : public Tovax::AdKeys {
  public:

@@ -77,7 +77,9 @@ class ConnectionRecorder {
 
 class ScopedVariable {
  public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    ::setenv(name, value.c_str(), 1);
+  }
   ~ScopedVariable() { ::unsetenv(name_); }
 
  private:
@@ -91,11 +93,10 @@ class ProxyTest : public testing::Test {
 
 TEST_F(ProxyTest, TheMachinesProxyVariablesAreNotUsed) {
   ConnectionRecorder proxy;
-  attribution_test::LoopbackServer collector([](const httplib::Request&, httplib::Response& response) {
-    response.status = 200;
-  });
-  ScopedVariable http("http_proxy", proxy.url()), https("https_proxy", proxy.url()), all("ALL_PROXY", proxy.url()),
-      upper("HTTP_PROXY", proxy.url());
+  attribution_test::LoopbackServer collector(
+      [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
+  ScopedVariable http("http_proxy", proxy.url()), https("https_proxy", proxy.url()),
+      all("ALL_PROXY", proxy.url()), upper("HTTP_PROXY", proxy.url());
   HttpPoster poster(5s, nullptr);
   HttpResult result = poster.PostJson(collector.url(), "{}", "key");
   EXPECT_EQ(result.status, 200) << result.transportError;
@@ -112,9 +113,8 @@ TEST_F(ProxyTest, TheGamesProxyCarriesHttpsButNeverPlainHttp) {
 
   ConnectionRecorder plainProxy;
   CollectorAddress::SetProxy(plainProxy.url());
-  attribution_test::LoopbackServer collector([](const httplib::Request&, httplib::Response& response) {
-    response.status = 200;
-  });
+  attribution_test::LoopbackServer collector(
+      [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
   HttpResult result = poster.PostJson(collector.url(), "{}", "key");
   EXPECT_EQ(result.status, 200) << result.transportError;
   EXPECT_EQ(plainProxy.received(), "");

@@ -197,9 +197,11 @@ TEST_F(WavFileOnDiskTest, MissingFileFailsNamingIt) {
 }
 
 TEST_F(WavFileOnDiskTest, LoadedClipDecodesOnFirstUseToTheSameSamples) {
-  // Stereo 24-bit with a trailing partial frame, so that the deferred decode has the same framing to get right.
+  // Stereo 24-bit with a trailing partial frame, so that the deferred decode has the same framing to get
+  // right.
   std::string samples;
-  for (int value : {0x123456, -0x400000, 0x7FFFFF, -0x800000, 0x000001, -0x000001}) PutLE(samples, value & 0xFFFFFF, 3);
+  for (int value : {0x123456, -0x400000, 0x7FFFFF, -0x800000, 0x000001, -0x000001})
+    PutLE(samples, value & 0xFFFFFF, 3);
   std::string bytes = Riff(Chunk("LIST", "xyz") + Chunk("fmt ", FormatBody(1, 2, 22050, 24)) +
                            Chunk("data", samples + "\x01\x02"));
   std::string path = (folder_ / "deferred.wav").string();
@@ -233,12 +235,14 @@ TEST_F(WavFileOnDiskTest, FileCutShortAfterLoadPlaysSilentAndSaysSo) {
 TEST_F(WavFileOnDiskTest, BrokenFileFailsAtLoadNotAtFirstPlay) {
   std::string data = Chunk("data", std::string(8, '\0'));
   std::string path = (folder_ / "cut.wav").string();
-  std::ofstream(path, std::ios::binary) << Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + data.substr(0, data.size() - 3));
+  std::ofstream(path, std::ios::binary)
+      << Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + data.substr(0, data.size() - 3));
   try {
     WavFile::Load(path);
     FAIL() << "loaded a truncated file";
   } catch (const WavError& error) {
-    EXPECT_NE(std::string(error.what()).find(path + ": truncated sample data"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find(path + ": truncated sample data"), std::string::npos)
+        << error.what();
   }
 }
 

@@ -12,13 +12,17 @@
 namespace backend {
 namespace {
 
-std::string FontPath(const std::string& name) { return engine::Resources::AssetsDir() + "/fonts/" + name; }
+std::string FontPath(const std::string& name) {
+  return engine::Resources::AssetsDir() + "/fonts/" + name;
+}
 
 FontAtlas SmallAtlas(int maxHeight) {
   return FontAtlas(FontPath("DejaVuSans-Bold.ttf"), {FontPath("VL-Gothic-Regular.ttf")}, maxHeight);
 }
 
-bool SameBox(const Glyph& a, const Glyph& b) { return a.uvMin == b.uvMin && a.uvMax == b.uvMax; }
+bool SameBox(const Glyph& a, const Glyph& b) {
+  return a.uvMin == b.uvMin && a.uvMax == b.uvMax;
+}
 
 // The atlas pixels under a glyph's texture box, row by row.
 std::vector<unsigned char> PixelsOf(const FontAtlas& atlas, const Glyph& glyph) {

@@ -70,9 +70,12 @@ TEST(ProgramBinaryCacheFileTest, HashSeesEveryTextAndWhereOneEnds) {
   EXPECT_NE(ProgramBinaryCache::HashSources({"ab", "c"}), ProgramBinaryCache::HashSources({"a", "bc"}));
 }
 
-const char* const kVertex = "layout(location = 0) in vec2 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 0.0, 1.0); }\n";
-const char* const kFragment = "uniform vec4 uColor;\nout vec4 fragColor;\nvoid main() { fragColor = uColor; }\n";
-const char* const kOtherFragment = "uniform vec4 uColor;\nout vec4 fragColor;\nvoid main() { fragColor = uColor * 0.5; }\n";
+const char* const kVertex =
+    "layout(location = 0) in vec2 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 0.0, 1.0); }\n";
+const char* const kFragment =
+    "uniform vec4 uColor;\nout vec4 fragColor;\nvoid main() { fragColor = uColor; }\n";
+const char* const kOtherFragment =
+    "uniform vec4 uColor;\nout vec4 fragColor;\nvoid main() { fragColor = uColor * 0.5; }\n";
 
 class ProgramBinaryCacheTest : public ::testing::Test {
  protected:

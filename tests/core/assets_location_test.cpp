@@ -1,5 +1,5 @@
-// Finding the assets: beside a built executable, in the install layout, or where the override points; a search
-// that finds nothing names every folder it tried.
+// Finding the assets: beside a built executable, in the install layout, or where the override points; a
+// search that finds nothing names every folder it tried.
 #include "platform/scene/assets_location.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,10 @@ TEST_F(AssetsLocationTest, FindsTheBuildFolderThenTheInstallLayout) {
       {"build folder", {"build/assets"}, {}, "build/assets"},
       {"install", {"share/games/village"}, {}, "share/games/village"},
       {"build folder first", {"bin/assets", "share/games/village"}, {}, "bin/assets"},
-      {"an empty assets folder is passed over", {"share/games/village"}, {"bin/assets"}, "share/games/village"},
+      {"an empty assets folder is passed over",
+       {"share/games/village"},
+       {"bin/assets"},
+       "share/games/village"},
       {"nothing", {}, {"bin/assets", "share/games/village/scenes"}, ""},
   };
   for (const Case& c : cases) {
@@ -66,10 +69,12 @@ TEST_F(AssetsLocationTest, NothingFoundNamesEveryFolderTriedAndTheOverride) {
   EXPECT_EQ(search.tried, (std::vector<std::string>{(root / "prefix/bin/assets").string(),
                                                     (root / "prefix/share/games/village").string()}));
   std::string problem = AssetsLocation::Problem(search);
-  for (const std::string& folder : search.tried) EXPECT_NE(problem.find(folder), std::string::npos) << problem;
+  for (const std::string& folder : search.tried)
+    EXPECT_NE(problem.find(folder), std::string::npos) << problem;
   EXPECT_NE(problem.find("VILLAGE_ASSETS_DIR"), std::string::npos) << problem;
 
-  EXPECT_NE(AssetsLocation::Problem(AssetsLocation::Locate("", "", "")).find("VILLAGE_ASSETS_DIR"), std::string::npos);
+  EXPECT_NE(AssetsLocation::Problem(AssetsLocation::Locate("", "", "")).find("VILLAGE_ASSETS_DIR"),
+            std::string::npos);
 }
 
 TEST_F(AssetsLocationTest, TheOverrideWinsAndNeedsOnlyBeAFolder) {
@@ -78,7 +83,8 @@ TEST_F(AssetsLocationTest, TheOverrideWinsAndNeedsOnlyBeAFolder) {
   std::string own = Folder("mine");  // no marker: tests and modders point it at partial folders
   EXPECT_EQ(AssetsLocation::Locate(own, "VILLAGE_ASSETS_DIR", executable).folder, own);
 
-  AssetsLocation::Search wrong = AssetsLocation::Locate((root / "missing").string(), "VILLAGE_ASSETS_DIR", executable);
+  AssetsLocation::Search wrong =
+      AssetsLocation::Locate((root / "missing").string(), "VILLAGE_ASSETS_DIR", executable);
   EXPECT_FALSE(wrong.found()) << "a wrong override must not fall back to another folder silently";
   EXPECT_EQ(AssetsLocation::Problem(wrong),
             "VILLAGE_ASSETS_DIR names \"" + (root / "missing").string() + "\", which is not a folder");

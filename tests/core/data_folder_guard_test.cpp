@@ -47,18 +47,21 @@ TEST(StaleTemporariesTest, OnlyFilesOfProcessesThatNoLongerRunGo) {
   const std::string dead = std::to_string(DeadPid());
   const std::string living = std::to_string(::getppid());
   // (the real file first: writing it goes through this process's own temporary name)
-  for (const std::string& name : {std::string("worldData.txt"), "worldData.txt.tmp-" + dead,
-                                  "inventoryData.txt.tmp-" + dead, "worldData.txt.tmp-" + std::to_string(::getpid()),
-                                  "worldData.txt.tmp-" + living, std::string("notes.tmp-draft")})
+  for (const std::string& name :
+       {std::string("worldData.txt"), "worldData.txt.tmp-" + dead, "inventoryData.txt.tmp-" + dead,
+        "worldData.txt.tmp-" + std::to_string(::getpid()), "worldData.txt.tmp-" + living,
+        std::string("notes.tmp-draft")})
     folder.Write(name, "x");
   std::filesystem::create_directory(folder.File("sub"));
   folder.Write("sub/worldData.txt.tmp-" + dead, "x");
 
   EXPECT_EQ(StaleTemporaries::Remove(folder.path()), 3);
-  EXPECT_EQ(folder.FilesStartingWith("worldData.txt.tmp-"), std::vector<std::string>{"worldData.txt.tmp-" + living});
+  EXPECT_EQ(folder.FilesStartingWith("worldData.txt.tmp-"),
+            std::vector<std::string>{"worldData.txt.tmp-" + living});
   EXPECT_TRUE(folder.FilesStartingWith("inventoryData.txt.tmp-").empty());
   EXPECT_EQ(folder.FilesStartingWith("notes.tmp-").size(), 1u);
-  EXPECT_TRUE(std::filesystem::exists(folder.File("sub/worldData.txt.tmp-" + dead))) << "only the folder itself";
+  EXPECT_TRUE(std::filesystem::exists(folder.File("sub/worldData.txt.tmp-" + dead)))
+      << "only the folder itself";
 }
 
 }  // namespace

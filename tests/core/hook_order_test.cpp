@@ -56,12 +56,13 @@ using Lines = std::vector<std::string>;
 
 TEST_F(HookOrderTest, HooksFollowCreationOrderNotHierarchy) {
   Hooked& a = Add("a");
-  GameObject& child = engine.scene().CreateGameObject("child", &engine.scene().CreateGameObject("parent").transform());
+  GameObject& child =
+      engine.scene().CreateGameObject("child", &engine.scene().CreateGameObject("parent").transform());
   engine.scene().CreateGameObject("quiet").AddComponent<Quiet>();
   Add("b", &child);
   Add("c", &a.gameObject());
-  EXPECT_EQ(Frame(), (Lines{"a.Start", "b.Start", "c.Start", "a.Fixed", "b.Fixed", "c.Fixed", "a.Update", "b.Update",
-                            "c.Update", "a.Late", "b.Late", "c.Late"}));
+  EXPECT_EQ(Frame(), (Lines{"a.Start", "b.Start", "c.Start", "a.Fixed", "b.Fixed", "c.Fixed", "a.Update",
+                            "b.Update", "c.Update", "a.Late", "b.Late", "c.Late"}));
   // Disabled and enabled again, a component comes back to its own place, not to the end.
   a.SetEnabled(false);
   EXPECT_EQ(Frame(), (Lines{"b.Fixed", "c.Fixed", "b.Update", "c.Update", "b.Late", "c.Late"}));
@@ -69,8 +70,8 @@ TEST_F(HookOrderTest, HooksFollowCreationOrderNotHierarchy) {
   a.gameObject().SetActive(false);
   EXPECT_EQ(Frame(), (Lines{"b.Fixed", "b.Update", "b.Late"}));
   a.gameObject().SetActive(true);
-  EXPECT_EQ(Frame(), (Lines{"a.Fixed", "b.Fixed", "c.Fixed", "a.Update", "b.Update", "c.Update", "a.Late", "b.Late",
-                            "c.Late"}));
+  EXPECT_EQ(Frame(), (Lines{"a.Fixed", "b.Fixed", "c.Fixed", "a.Update", "b.Update", "c.Update", "a.Late",
+                            "b.Late", "c.Late"}));
 }
 
 TEST_F(HookOrderTest, ChangesDuringAPassTakeEffectByPosition) {
@@ -110,8 +111,9 @@ TEST_F(HookOrderTest, ComponentsAddedDuringAFrameStartBeforeTheirFirstUpdate) {
     late.onStart = [&](Hooked&) { Add("fromStart"); };  // added while Starts run: starts in the same pass
   };
   EXPECT_EQ(Frame(), (Lines{"a.Fixed", "a.Update", "a.Late"}));
-  EXPECT_EQ(Frame(), (Lines{"late.Start", "fromStart.Start", "a.Fixed", "late.Fixed", "fromStart.Fixed", "a.Update",
-                            "late.Update", "fromStart.Update", "a.Late", "late.Late", "fromStart.Late"}));
+  EXPECT_EQ(Frame(),
+            (Lines{"late.Start", "fromStart.Start", "a.Fixed", "late.Fixed", "fromStart.Fixed", "a.Update",
+                   "late.Update", "fromStart.Update", "a.Late", "late.Late", "fromStart.Late"}));
 }
 
 TEST_F(HookOrderTest, DestroyedComponentsRunUntilTheEndOfTheirFrameThenNeverAgain) {

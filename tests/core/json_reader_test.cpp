@@ -24,7 +24,8 @@ void ExpectSameDocument(const Json& quick, const Json& full, const std::string& 
     }
   } else if (quick.is_array()) {
     ASSERT_EQ(quick.size(), full.size()) << where;
-    for (size_t i = 0; i < full.size(); ++i) ExpectSameDocument(quick[i], full[i], where + "/" + std::to_string(i));
+    for (size_t i = 0; i < full.size(); ++i)
+      ExpectSameDocument(quick[i], full[i], where + "/" + std::to_string(i));
   } else {
     EXPECT_EQ(quick.dump(), full.dump()) << where;
   }
@@ -32,14 +33,24 @@ void ExpectSameDocument(const Json& quick, const Json& full, const std::string& 
 
 TEST(JsonReaderTest, ReadsWhatTheFullParserReadsAsTheFullParserDoes) {
   const char* texts[] = {
-      "{}", "[]", " \t\r\n{ \"a\" : [ 1 , -2 , 3.5 , true , false , null ] } \n", "\"text\"", "0", "-0",
-      "18446744073709551615",           // the largest unsigned
-      "18446744073709551616",           // one more: a double
-      "-9223372036854775808",           // the lowest signed
-      "-9223372036854775809",           // one less: a double
-      "1e2", "1E+2", "-1.25e-3", "0.1", "1e-400",  // underflow is 0, as strtod makes it
-      "{\"k\": 1, \"k\": 2}",          // the last repeat of a key counts
-      "{\"esc\": \"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"}", "[[[[[]]]]]",
+      "{}",
+      "[]",
+      " \t\r\n{ \"a\" : [ 1 , -2 , 3.5 , true , false , null ] } \n",
+      "\"text\"",
+      "0",
+      "-0",
+      "18446744073709551615",  // the largest unsigned
+      "18446744073709551616",  // one more: a double
+      "-9223372036854775808",  // the lowest signed
+      "-9223372036854775809",  // one less: a double
+      "1e2",
+      "1E+2",
+      "-1.25e-3",
+      "0.1",
+      "1e-400",                // underflow is 0, as strtod makes it
+      "{\"k\": 1, \"k\": 2}",  // the last repeat of a key counts
+      "{\"esc\": \"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"}",
+      "[[[[[]]]]]",
       "{\"b\": {\"c\": [0.5, {\"d\": \"\"}]}, \"a\": -7}",
   };
   for (const char* text : texts) {
@@ -54,9 +65,34 @@ TEST(JsonReaderTest, DeclinesProblemsAndWhatItLeavesToTheFullParser) {
   const std::string deepest = std::string(256, '[') + std::string(256, ']');
   const std::string nul = std::string("{\"a\": \"x") + '\0' + "\"}";
   const char* texts[] = {
-      "", " ", "{", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{a: 1}", "[1 2]", "01", "1.", ".5", "-", "1e", "+1",
-      "tru", "nul", "[1] x", "'a'", "[\"unterminated]", "\"a\x01\"", "1e999", "-1e999", "[NaN]",
-      "// comment\n{}", "\"\\u0041\"", "\"\\x\"", "\"日本\"", "\xEF\xBB\xBF{}",
+      "",
+      " ",
+      "{",
+      "[1,]",
+      "{\"a\":1,}",
+      "{\"a\" 1}",
+      "{a: 1}",
+      "[1 2]",
+      "01",
+      "1.",
+      ".5",
+      "-",
+      "1e",
+      "+1",
+      "tru",
+      "nul",
+      "[1] x",
+      "'a'",
+      "[\"unterminated]",
+      "\"a\x01\"",
+      "1e999",
+      "-1e999",
+      "[NaN]",
+      "// comment\n{}",
+      "\"\\u0041\"",
+      "\"\\x\"",
+      "\"日本\"",
+      "\xEF\xBB\xBF{}",
   };
   for (const char* text : texts) EXPECT_FALSE(JsonReader::TryParse(text).has_value()) << text;
   EXPECT_FALSE(JsonReader::TryParse(deep).has_value());

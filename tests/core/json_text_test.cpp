@@ -10,8 +10,9 @@ TEST(JsonTextTest, KeepsDeclarationOrderAndShortReals) {
   record["chunkPrices"] = {3, 0};
   record["level"] = 2;
   record["speed"] = JsonText::Real(0.1f);
-  EXPECT_EQ(JsonText::ToPretty(record),
-            "{\n    \"chunkPrices\": [\n        3,\n        0\n    ],\n    \"level\": 2,\n    \"speed\": 0.1\n}");
+  EXPECT_EQ(
+      JsonText::ToPretty(record),
+      "{\n    \"chunkPrices\": [\n        3,\n        0\n    ],\n    \"level\": 2,\n    \"speed\": 0.1\n}");
   EXPECT_EQ(JsonText::ToCompact(record), "{\"chunkPrices\":[3,0],\"level\":2,\"speed\":0.1}");
 }
 

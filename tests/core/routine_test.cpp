@@ -79,7 +79,8 @@ TEST_F(RoutineTest, NestedRoutineResumesItsParentWhenDone) {
   };
   host.StartRoutine(parent());
   engine.RunSeconds(0.5);
-  EXPECT_EQ(steps, (std::vector<std::string>{"child begins", "child ends", "parent continues", "end of frame"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"child begins", "child ends", "parent continues", "end of frame"}));
 }
 
 struct OwnerCase {

@@ -20,7 +20,9 @@ struct Tally : Component {
   int count = 0;
 };
 
-VILLAGE_COMPONENT(Tally, fields) { fields.Field("label", &Tally::label).Field("count", &Tally::count); }
+VILLAGE_COMPONENT(Tally, fields) {
+  fields.Field("label", &Tally::label).Field("count", &Tally::count);
+}
 
 enum class Shade : uint8_t { Light, Dark };
 
@@ -63,11 +65,13 @@ class TemplateFolder {
         R"({"name": "Pair", "components": [{"type": "Tally", "label": "a"}, {"type": "Tally", "label": "b"}]})");
     Add("wraps_one.json",
         R"({"template": "@one.json", "components": [{"type": "Tally", "label": "wrapped"}]})");
-    Add("bad_type.json", R"({"name": "Model", "children": [{"name": "Body", "components": [{"type": "Nope"}]}]})");
+    Add("bad_type.json",
+        R"({"name": "Model", "children": [{"name": "Body", "components": [{"type": "Nope"}]}]})");
     Add("bad_field.json",
         R"({"name": "Model", "children": [{"name": "Body", "components": [{"type": "Tally", "count": "many"}]}]})");
     Add("bad_json.json", "{\"name\": \"Model\",\n  \"children\": [}");
-    Add("wraps_bad.json", R"({"name": "Outer", "children": [{"name": "Inner", "template": "@bad_field.json"}]})");
+    Add("wraps_bad.json",
+        R"({"name": "Outer", "children": [{"name": "Inner", "template": "@bad_field.json"}]})");
   }
   void Add(const std::string& name, const std::string& text) { folder_.Write(name, Expand(text)); }
   std::string Expand(std::string text) const {
@@ -109,38 +113,48 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"PlainObjectGetsBothInOrder",
                    R"({"roots": [{"name": "Thing", "components": [{"type": "Tally", "label": "x"},
                        {"type": "Tally", "label": "y", "count": 2}]}]})",
-                   "Thing", {"x:0", "y:2"}},
+                   "Thing",
+                   {"x:0", "y:2"}},
         RepeatCase{"PlainChildGetsBothInOrder",
                    R"({"roots": [{"name": "Thing", "children": [{"name": "Kid", "components": [
                        {"type": "Tally", "label": "x"}, {"type": "Tally", "label": "y"}]}]}]})",
-                   "Thing/Kid", {"x:0", "y:0"}},
-        RepeatCase{"TemplateFileWithTwoEntriesGivesTwo", R"({"roots": [{"name": "Thing", "template": "@two.json"}]})",
-                   "Thing", {"a:0", "b:0"}},
+                   "Thing/Kid",
+                   {"x:0", "y:0"}},
+        RepeatCase{"TemplateFileWithTwoEntriesGivesTwo",
+                   R"({"roots": [{"name": "Thing", "template": "@two.json"}]})",
+                   "Thing",
+                   {"a:0", "b:0"}},
         RepeatCase{"InstanceEntryOverridesTheTemplatesComponent",
                    R"({"roots": [{"name": "Thing", "template": "@one.json",
                        "components": [{"type": "Tally", "label": "x"}]}]})",
-                   "Thing", {"x:1"}},
+                   "Thing",
+                   {"x:1"}},
         RepeatCase{"SecondInstanceEntryOfTheTypeAddsOne",
                    R"({"roots": [{"name": "Thing", "template": "@one.json",
                        "components": [{"type": "Tally", "label": "x"}, {"type": "Tally", "label": "y"}]}]})",
-                   "Thing", {"x:1", "y:0"}},
+                   "Thing",
+                   {"x:1", "y:0"}},
         RepeatCase{"InstanceEntriesOverrideTheTemplatesComponentsInOrder",
                    R"({"roots": [{"name": "Thing", "template": "@two.json",
                        "components": [{"type": "Tally", "count": 3}, {"type": "Tally", "count": 4}]}]})",
-                   "Thing", {"a:3", "b:4"}},
+                   "Thing",
+                   {"a:3", "b:4"}},
         RepeatCase{"OneInstanceEntryOverridesTheFirstOfTwo",
                    R"({"roots": [{"name": "Thing", "template": "@two.json",
                        "components": [{"type": "Tally", "count": 3}]}]})",
-                   "Thing", {"a:3", "b:0"}},
+                   "Thing",
+                   {"a:3", "b:0"}},
         RepeatCase{"OverridesMapStillReachesTheTemplatesChildren",
                    R"({"roots": [{"name": "Thing", "template": "@one.json",
                        "components": [{"type": "Tally", "label": "x"}],
                        "overrides": {"Lid": {"Tally": {"count": 5}}}}]})",
-                   "Thing/Lid", {"lid:5"}},
+                   "Thing/Lid",
+                   {"lid:5"}},
         RepeatCase{"NestedInstancesOverrideThroughEachLevel",
                    R"({"roots": [{"name": "Thing", "template": "@wraps_one.json",
                        "components": [{"type": "Tally", "count": 7}]}]})",
-                   "Thing", {"wrapped:7"}}),
+                   "Thing",
+                   {"wrapped:7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PlaceCase {
@@ -177,19 +191,23 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"MissingTemplateOfAnUnnamedChild",
                   R"({"roots": [{"name": "A", "children": [{"template": "@missing.json"}]}]})",
                   "broken.json: A/@missing.json: template \"@missing.json\" not found"},
-        PlaceCase{"UnknownTypeInsideATemplate",
-                  R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@bad_type.json"}]}]})",
-                  "broken.json: Level/Player: @bad_type.json: Model/Body: unknown component type \"Nope\""},
-        PlaceCase{"BadFieldInsideATemplate",
-                  R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@bad_field.json"}]}]})",
-                  "broken.json: Level/Player: @bad_field.json: Model/Body: Tally.count: expected a number"},
-        PlaceCase{"InvalidJsonInsideATemplate",
-                  R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@bad_json.json"}]}]})",
-                  "broken.json: Level/Player: @bad_json.json: invalid JSON at line 2"},
-        PlaceCase{"BadFieldTwoTemplatesDown",
-                  R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@wraps_bad.json"}]}]})",
-                  "broken.json: Level/Player: @wraps_bad.json: Outer/Inner: @bad_field.json: Model/Body: "
-                  "Tally.count: expected a number"}),
+        PlaceCase{
+            "UnknownTypeInsideATemplate",
+            R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@bad_type.json"}]}]})",
+            "broken.json: Level/Player: @bad_type.json: Model/Body: unknown component type \"Nope\""},
+        PlaceCase{
+            "BadFieldInsideATemplate",
+            R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@bad_field.json"}]}]})",
+            "broken.json: Level/Player: @bad_field.json: Model/Body: Tally.count: expected a number"},
+        PlaceCase{
+            "InvalidJsonInsideATemplate",
+            R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@bad_json.json"}]}]})",
+            "broken.json: Level/Player: @bad_json.json: invalid JSON at line 2"},
+        PlaceCase{
+            "BadFieldTwoTemplatesDown",
+            R"({"roots": [{"name": "Level", "children": [{"name": "Player", "template": "@wraps_bad.json"}]}]})",
+            "broken.json: Level/Player: @wraps_bad.json: Outer/Inner: @bad_field.json: Model/Body: "
+            "Tally.count: expected a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberCase {
@@ -211,7 +229,8 @@ TEST_P(IntegralFieldTest, TakesWholeNumbersInRangeAndRefusesTheRest) {
       SceneLoader::LoadSceneJson(engine, Json::parse(document), "numbers.json");
       FAIL() << c.field << " took " << c.value;
     } catch (const SceneFileError& error) {
-      EXPECT_EQ(std::string(error.what()), std::string("numbers.json: A: Numbers.") + c.field + ": " + c.expected);
+      EXPECT_EQ(std::string(error.what()),
+                std::string("numbers.json: A: Numbers.") + c.field + ": " + c.expected);
     }
     return;
   }
@@ -229,8 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, IntegralFieldTest,
     ::testing::Values(
         NumberCase{"small", "2147483647", "2147483647", false},
-        NumberCase{"small", "-2147483648", "-2147483648", false},
-        NumberCase{"small", "3.0", "3", false},
+        NumberCase{"small", "-2147483648", "-2147483648", false}, NumberCase{"small", "3.0", "3", false},
         NumberCase{"small", "1e3", "1000", false},
         NumberCase{"small", "3000000000", "must be a whole number from -2147483648 to 2147483647", true},
         NumberCase{"small", "-2147483649", "must be a whole number from -2147483648 to 2147483647", true},

@@ -112,7 +112,9 @@ TEST_F(SceneTest, DestroyingInAnyOrderKeepsTheObjectAndComponentListsExact) {
     roots.push_back(&root);
   }
   auto gone = [&](GameObject& object) {
-    std::erase_if(alive, [&](Recorder* r) { return &r->gameObject() == &object || r->transform().parent() == &object.transform(); });
+    std::erase_if(alive, [&](Recorder* r) {
+      return &r->gameObject() == &object || r->transform().parent() == &object.transform();
+    });
   };
   for (int i : {3, 17, 0, 29, 11}) {
     gone(*roots[i]);
@@ -217,7 +219,10 @@ TEST_F(SceneTest, ChangeStampsMoveOnlyWhenThePoseChanges) {
       {"SetLocalRotation", [&] { t.SetLocalRotation(math::Euler(11, 0, 0)); }},
       {"SetPosition", [&] { t.SetPosition(t.position() + Vector3(0.5f, 0, 0)); }},
       {"SetRotation", [&] { t.SetRotation(math::Euler(0, 45, 0)); }},
-      {"the parent's SetPosition", [&] { parent.transform().SetPosition({0, 0, 0}); }},
+      {"the parent's SetPosition",
+       [&] {
+         parent.transform().SetPosition({0, 0, 0});
+       }},
       {"the parent's SetRotation", [&] { parent.transform().SetRotation(math::Euler(0, 60, 0)); }},
   };
   for (const auto& [what, set] : changed) {
@@ -246,12 +251,27 @@ TEST_F(SceneTest, KeptWorldMatricesFollowEveryChangeUpTheChain) {
   };
   const Vector3 point(1, 2, 3);
   const std::vector<std::pair<const char*, std::function<void()>>> changes{
-      {"top moved", [&] { top.transform().SetPosition({5, 0, 0}); }},
+      {"top moved",
+       [&] {
+         top.transform().SetPosition({5, 0, 0});
+       }},
       {"top turned", [&] { top.transform().SetRotation(math::Euler(0, 90, 0)); }},
-      {"top scaled", [&] { top.transform().SetLocalScale({2, 2, 2}); }},
-      {"middle turned", [&] { middle.transform().Rotate({30, 0, 0}); }},
-      {"middle euler", [&] { middle.transform().SetLocalEulerAngles({0, 0, 45}); }},
-      {"leaf moved", [&] { leaf.transform().SetLocalPosition({0, 3, 0}); }},
+      {"top scaled",
+       [&] {
+         top.transform().SetLocalScale({2, 2, 2});
+       }},
+      {"middle turned",
+       [&] {
+         middle.transform().Rotate({30, 0, 0});
+       }},
+      {"middle euler",
+       [&] {
+         middle.transform().SetLocalEulerAngles({0, 0, 45});
+       }},
+      {"leaf moved",
+       [&] {
+         leaf.transform().SetLocalPosition({0, 3, 0});
+       }},
       {"leaf under another parent", [&] { leaf.transform().SetParent(&other.transform(), false); }},
       {"leaf back, keeping its place", [&] { leaf.transform().SetParent(&middle.transform(), true); }},
       {"middle to the root", [&] { middle.transform().SetParent(nullptr, true); }},
@@ -262,7 +282,8 @@ TEST_F(SceneTest, KeptWorldMatricesFollowEveryChangeUpTheChain) {
     const Vector3 expected = Vector3(composed(leaf.transform()) * glm::vec4(point, 1));
     const Vector3 placed = leaf.transform().TransformPoint(point);
     EXPECT_LT(glm::distance(placed, expected), 1e-4f) << what;
-    EXPECT_LT(glm::distance(leaf.transform().position(), Vector3(composed(leaf.transform())[3])), 1e-4f) << what;
+    EXPECT_LT(glm::distance(leaf.transform().position(), Vector3(composed(leaf.transform())[3])), 1e-4f)
+        << what;
   }
 }
 
@@ -335,10 +356,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                    "broken.json: A: unknown component type \"Nope\""},
-        BrokenCase{R"({"roots": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "colour": 1}]}]}]})",
-                   "broken.json: A/B: Recorder: unknown field \"colour\""},
-        BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Recorder", "partner": "A/Missing"}]}]})",
-                   "broken.json: A: Recorder.partner: reference \"A/Missing\" resolves to nothing"},
+        BrokenCase{
+            R"({"roots": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "colour": 1}]}]}]})",
+            "broken.json: A/B: Recorder: unknown field \"colour\""},
+        BrokenCase{
+            R"({"roots": [{"name": "A", "components": [{"type": "Recorder", "partner": "A/Missing"}]}]})",
+            "broken.json: A: Recorder.partner: reference \"A/Missing\" resolves to nothing"},
         BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Recorder", "value": "seven"}]}]})",
                    "broken.json: A: Recorder.value: expected a number"},
         BrokenCase{R"({"roots": [{"name": "A", "components": [{"type": "Recorder", "value": 1.5}]}]})",

@@ -74,7 +74,9 @@ struct StoreFileCase {
   bool keptAside;
 };
 
-void WriteBytes(const std::string& path, const std::string& bytes) { ASSERT_TRUE(FileIO::WriteAllText(path, bytes)); }
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  ASSERT_TRUE(FileIO::WriteAllText(path, bytes));
+}
 
 // A real store whose first page (the table definitions) is overwritten past the file header.
 void DamageSchemaPage(const std::string& path) {
@@ -105,7 +107,8 @@ TEST_P(UnusableStoreTest, IsKeptAsideAndAFreshStoreTakesItsPlace) {
   auto aside = [&] {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-      if (entry.path().filename().string().rfind("prefs.sqlite.bad-", 0) == 0) found.push_back(entry.path().string());
+      if (entry.path().filename().string().rfind("prefs.sqlite.bad-", 0) == 0)
+        found.push_back(entry.path().string());
     return found;
   };
   {
@@ -137,8 +140,10 @@ TEST_P(UnusableStoreTest, IsKeptAsideAndAFreshStoreTakesItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UnusableStoreTest,
     ::testing::Values(
-        StoreFileCase{"Text", [](const std::string& path) { WriteBytes(path, "these are not the prefs"); }, true},
-        StoreFileCase{"Bytes", [](const std::string& path) { WriteBytes(path, std::string(4096, '\xab')); }, true},
+        StoreFileCase{"Text", [](const std::string& path) { WriteBytes(path, "these are not the prefs"); },
+                      true},
+        StoreFileCase{"Bytes", [](const std::string& path) { WriteBytes(path, std::string(4096, '\xab')); },
+                      true},
         StoreFileCase{"HeaderThenGarbage",
                       [](const std::string& path) {
                         WriteBytes(path, std::string("SQLite format 3", 16) + std::string(4080, '\x07'));

@@ -22,7 +22,8 @@ struct Ticking : EngineSystem {
 };
 
 std::string TempFile(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".json")).string();
+  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".json"))
+      .string();
 }
 
 TEST(TraceTest, OpenTraceRecordsFramesPhasesAndSystemsAsCompleteEvents) {

@@ -25,7 +25,9 @@ struct TargetSeeds {
   std::vector<std::string> seeds;
 };
 
-void PrintTo(const TargetSeeds& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const TargetSeeds& target, std::ostream* out) {
+  *out << target.name;
+}
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,13 +65,35 @@ std::vector<TargetSeeds> ReadTargetsFile() {
 }
 
 // Tokens that loaders meet badly: numbers beyond every range, NUL, nesting, quotes, self references.
-const std::vector<std::string> kTokens = {"1e999", "-1e999", "1e300", "2147483648", "-2147483649", "4294967296",
-                                          "nan", "null", "true", "{", "}", "[", "]", "\"", "\\u0000",
-                                          std::string(1, '\0'), "[[[[[[[[", "{\"asset\": \"input.json\"}",
-                                          "\"template\": \"input.json\", ", ",", ":", "0", "-1", "\xff\xfe"};
+const std::vector<std::string> kTokens = {"1e999",
+                                          "-1e999",
+                                          "1e300",
+                                          "2147483648",
+                                          "-2147483649",
+                                          "4294967296",
+                                          "nan",
+                                          "null",
+                                          "true",
+                                          "{",
+                                          "}",
+                                          "[",
+                                          "]",
+                                          "\"",
+                                          "\\u0000",
+                                          std::string(1, '\0'),
+                                          "[[[[[[[[",
+                                          "{\"asset\": \"input.json\"}",
+                                          "\"template\": \"input.json\", ",
+                                          ",",
+                                          ":",
+                                          "0",
+                                          "-1",
+                                          "\xff\xfe"};
 
 std::string Mutate(std::string bytes, std::mt19937& random) {
-  auto below = [&random](size_t n) { return n == 0 ? size_t{0} : std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  auto below = [&random](size_t n) {
+    return n == 0 ? size_t{0} : std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
   const int steps = 1 + static_cast<int>(below(4));
   for (int step = 0; step < steps; ++step) {
     const size_t at = below(bytes.size() + 1);
@@ -113,7 +137,8 @@ TEST_P(FuzzReplayTest, SeedsAndMutationsLoadOrAreRefusedCleanly) {
   fuzz::Prepare();
   auto registered = std::find_if(fuzz::Targets().begin(), fuzz::Targets().end(),
                                  [&](const fuzz::Target& each) { return each.name == target.name; });
-  ASSERT_NE(registered, fuzz::Targets().end()) << "targets.txt names " << target.name << ", which is not built in";
+  ASSERT_NE(registered, fuzz::Targets().end())
+      << "targets.txt names " << target.name << ", which is not built in";
   ASSERT_FALSE(target.seeds.empty()) << target.name << " has no seeds";
   for (const std::string& seed : target.seeds) Feed(registered->function, seed);
   Feed(registered->function, "");
@@ -125,7 +150,8 @@ TEST_P(FuzzReplayTest, SeedsAndMutationsLoadOrAreRefusedCleanly) {
             [&](size_t a, size_t b) { return target.seeds[a].size() < target.seeds[b].size(); });
   const int runs = RunsPerTarget();
   for (int run = 0; run < runs; ++run) {
-    size_t pick = order[std::min(order.size() - 1, static_cast<size_t>(std::geometric_distribution<int>(0.3)(random)))];
+    size_t pick =
+        order[std::min(order.size() - 1, static_cast<size_t>(std::geometric_distribution<int>(0.3)(random)))];
     std::string input = Mutate(target.seeds[pick], random);
     if (input.size() > target.maxLength) input.resize(target.maxLength);
     SCOPED_TRACE("mutation " + std::to_string(run));
@@ -137,8 +163,9 @@ TEST_P(FuzzReplayTest, SeedsAndMutationsLoadOrAreRefusedCleanly) {
 TEST(FuzzTargetsTest, EveryBuiltTargetIsListed) {
   std::vector<TargetSeeds> listed = ReadTargetsFile();
   for (const fuzz::Target& target : fuzz::Targets())
-    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const TargetSeeds& each) { return each.name == target.name; }))
-        << target.name;
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const TargetSeeds& each) {
+      return each.name == target.name;
+    })) << target.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest, testing::ValuesIn(ReadTargetsFile()),

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_data_folder.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/scene/game_object.h"
 #include "platform/physics/box_collider.h"
+#include "platform/scene/game_object.h"
 #include "resources/crop_field.h"
 #include "resources/crop_field_planter.h"
 #include "resources/inventory_manager.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -239,7 +239,8 @@ TEST_F(CropFieldTest, PlanterRegrowsATakenCropWithoutAnnouncingOrCountingAgain) 
   ASSERT_NE(seedling, nullptr);
   EXPECT_EQ(TileOf(field, 0).tileFieldState, S::Sown);
   EXPECT_EQ(seedling->cropRenderer->localScale(), Vector3(0.2f));
-  EXPECT_FALSE(seedling->gameObject().GetComponent<engine::BoxCollider>()->enabled()) << "a seedling cannot be taken";
+  EXPECT_FALSE(seedling->gameObject().GetComponent<engine::BoxCollider>()->enabled())
+      << "a seedling cannot be taken";
 
   engine.RunSeconds(2.1);
   EXPECT_EQ(TileOf(field, 0).tileFieldState, S::Watered);

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_data_folder.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/screen.h"
 #include "shell/full_screen_input_handler.h"
 #include "shell/hidden_command.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 

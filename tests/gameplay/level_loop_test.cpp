@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_data_folder.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/image.h"
 #include "shell/main.h"
+#include "support/temp_data_folder.h"
 #include "village/player.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/input_timeline.h"
-#include "support/temp_data_folder.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/file_io.h"
+#include "support/temp_data_folder.h"
 #include "village/player.h"
 
 namespace {

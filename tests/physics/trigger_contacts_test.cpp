@@ -167,7 +167,8 @@ struct SelfDestruction {
   bool onGate;  // else on the mover
 };
 
-class SelfDestructionTest : public TriggerContactsTest, public ::testing::WithParamInterface<SelfDestruction> {};
+class SelfDestructionTest : public TriggerContactsTest,
+                            public ::testing::WithParamInterface<SelfDestruction> {};
 
 TEST_P(SelfDestructionTest, AHookDestroyingItsOwnObjectEndsDeliveryThere) {
   const SelfDestruction& how = GetParam();
@@ -317,22 +318,21 @@ TEST_P(ShapeContactTest, TouchesExactlyWhereTheShapesMeet) {
 const float kDiagonal = 0.70710678f;
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeContactTest,
-    ::testing::Values(ShapeCase{"boxFaceJustIn", false, 0, {1.49f, 0, 0}, false, true},
-                      ShapeCase{"boxFaceJustOut", false, 0, {1.51f, 0, 0}, false, false},
-                      ShapeCase{"boxEdgeIn", false, 0, {1 + 0.45f * kDiagonal, 0, 1 + 0.45f * kDiagonal}, false,
-                                true},
-                      ShapeCase{"boxEdgeOut", false, 0, {1 + 0.52f * kDiagonal, 0, 1 + 0.52f * kDiagonal}, false,
-                                false},
-                      // Turned 45°: the box's edge lies on +x at √2, its face's diagonal off it.
-                      ShapeCase{"turnedBoxEdgeIn", false, 45, {1.414f + 0.45f, 0, 0}, false, true},
-                      ShapeCase{"turnedBoxBesideItsOldFace", false, 45, {1.3f, 0, 1.3f}, false, false},
-                      ShapeCase{"deepInsideBox", false, 0, {0.1f, 0, 0}, false, true},
-                      ShapeCase{"sphereJustIn", true, 0, {0, 1.49f, 0}, false, true},
-                      ShapeCase{"sphereJustOut", true, 0, {0, 1.51f, 0}, false, false},
-                      ShapeCase{"capsuleBesideBoxIn", false, 0, {1.49f, -0.5f, 0}, true, true},
-                      ShapeCase{"capsuleBesideBoxOut", false, 0, {1.52f, -0.5f, 0}, true, false},
-                      ShapeCase{"capsuleUnderBoxOut", false, 0, {0, -3.02f, 0}, true, false},
-                      ShapeCase{"capsuleUnderBoxIn", false, 0, {0, -2.98f, 0}, true, true}),
+    ::testing::Values(
+        ShapeCase{"boxFaceJustIn", false, 0, {1.49f, 0, 0}, false, true},
+        ShapeCase{"boxFaceJustOut", false, 0, {1.51f, 0, 0}, false, false},
+        ShapeCase{"boxEdgeIn", false, 0, {1 + 0.45f * kDiagonal, 0, 1 + 0.45f * kDiagonal}, false, true},
+        ShapeCase{"boxEdgeOut", false, 0, {1 + 0.52f * kDiagonal, 0, 1 + 0.52f * kDiagonal}, false, false},
+        // Turned 45°: the box's edge lies on +x at √2, its face's diagonal off it.
+        ShapeCase{"turnedBoxEdgeIn", false, 45, {1.414f + 0.45f, 0, 0}, false, true},
+        ShapeCase{"turnedBoxBesideItsOldFace", false, 45, {1.3f, 0, 1.3f}, false, false},
+        ShapeCase{"deepInsideBox", false, 0, {0.1f, 0, 0}, false, true},
+        ShapeCase{"sphereJustIn", true, 0, {0, 1.49f, 0}, false, true},
+        ShapeCase{"sphereJustOut", true, 0, {0, 1.51f, 0}, false, false},
+        ShapeCase{"capsuleBesideBoxIn", false, 0, {1.49f, -0.5f, 0}, true, true},
+        ShapeCase{"capsuleBesideBoxOut", false, 0, {1.52f, -0.5f, 0}, true, false},
+        ShapeCase{"capsuleUnderBoxOut", false, 0, {0, -3.02f, 0}, true, false},
+        ShapeCase{"capsuleUnderBoxIn", false, 0, {0, -2.98f, 0}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TriggerContactGeometry, CollidersFollowTheirParents) {

@@ -180,10 +180,12 @@ TEST_F(InventoryManagerTest, AFailedWriteIsTriedAgainEverySecondUntilItLands) {
   std::filesystem::remove(folder.File("inventoryData.txt"));
   engine.RunSeconds(1.1);
   EXPECT_EQ(InventoryFile::Load(folder.File("inventoryData.txt")).GetResources(CropType::Cabbage), 4);
-  EXPECT_TRUE(log.Contains("saved " + folder.File("inventoryData.txt") + " again")) << "the retry landed by itself";
+  EXPECT_TRUE(log.Contains("saved " + folder.File("inventoryData.txt") + " again"))
+      << "the retry landed by itself";
   const int errorsWhenSaved = static_cast<int>(log.Texts(engine::LogLevel::Error).size());
   engine.RunSeconds(3);
-  EXPECT_EQ(static_cast<int>(log.Texts(engine::LogLevel::Error).size()), errorsWhenSaved) << "nothing is written again once the file is saved";
+  EXPECT_EQ(static_cast<int>(log.Texts(engine::LogLevel::Error).size()), errorsWhenSaved)
+      << "nothing is written again once the file is saved";
 }
 
 }  // namespace

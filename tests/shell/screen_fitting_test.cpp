@@ -108,12 +108,11 @@ TEST_F(ScreenFittingTest, SafeAreaPaddingGrowsAndLowersThePanel) {
     float expectedPadding, expectedMovePixels;
   };
   const Case cases[] = {
-      {1440, 2560, 0, 0, 0, 0},
-      {1080, 2400, 96, 0, 76.8f, 76.8f},
+      {1440, 2560, 0, 0, 0, 0},           {1080, 2400, 96, 0, 76.8f, 76.8f},
       {1080, 2400, 0, 96, 76.8f, 76.8f},   // a notch at the top counts too
       {1080, 2400, 40, 96, 76.8f, 76.8f},  // the larger strip decides
-      {1080, 1920, 96, 0, 96, 96},      // canvas scale 1: units and pixels agree
-      {540, 960, 0, 40, 80, 40},        // the default window: half scale
+      {1080, 1920, 96, 0, 96, 96},         // canvas scale 1: units and pixels agree
+      {540, 960, 0, 40, 80, 40},           // the default window: half scale
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.height) + " high, below " + std::to_string(c.safeBelow) + ", above " +

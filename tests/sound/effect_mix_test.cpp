@@ -79,7 +79,8 @@ TEST_F(EffectMixTest, EveryEffectStandsSixDecibelsAboveTheMusic) {
   float clipLength = 0;
   const std::vector<Case> cases = {
       {"pick-up (the carried stack's rising series, first note)", [&] { pickups->PlaySE(); }, 0.2},
-      {"craft step", [&] { cues->audioPlayer()->PlaySe(Sound::SE_CompletedCraft, clipLength, cues->volume); }, 0.5},
+      {"craft step", [&] { cues->audioPlayer()->PlaySe(Sound::SE_CompletedCraft, clipLength, cues->volume); },
+       0.5},
       {"house burst", [&] { cues->audioPlayer()->PlaySe(Sound::SE_Flip, clipLength, cues->volume); }, 0.5},
       {"smash", [&] { cues->audioPlayer()->PlaySe(Sound::SE_Cut, clipLength, cues->volume); }, 0.3},
   };

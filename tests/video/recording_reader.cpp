@@ -36,13 +36,14 @@ void OpenDecoder(const AVStream& stream, Decoder& decoder, const std::string& pa
   if (!codec) throw std::runtime_error(path + ": no decoder for stream " + std::to_string(stream.index));
   decoder.codec = avcodec_alloc_context3(codec);
   avcodec_parameters_to_context(decoder.codec, stream.codecpar);
-  if (avcodec_open2(decoder.codec, codec, nullptr) < 0) throw std::runtime_error(path + ": cannot open a decoder");
+  if (avcodec_open2(decoder.codec, codec, nullptr) < 0)
+    throw std::runtime_error(path + ": cannot open a decoder");
 }
 
 std::vector<unsigned char> ToRgba(const AVFrame& frame) {
-  SwsContext* converter = sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
-                                         frame.height, AV_PIX_FMT_RGBA,
-                                         SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+  SwsContext* converter = sws_getContext(
+      frame.width, frame.height, AVPixelFormat(frame.format), frame.width, frame.height, AV_PIX_FMT_RGBA,
+      SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
   int space = frame.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
   sws_setColorspaceDetails(converter, sws_getCoefficients(space), frame.color_range == AVCOL_RANGE_JPEG,
                            sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
@@ -79,7 +80,8 @@ bool IndexAtFront(const std::string& path) {
     std::string type(reinterpret_cast<const char*>(header + 4), 4);
     if (type == "moov") return true;
     if (type == "mdat") return false;
-    uint64_t size = (uint64_t(header[0]) << 24) | (uint64_t(header[1]) << 16) | (uint64_t(header[2]) << 8) | header[3];
+    uint64_t size =
+        (uint64_t(header[0]) << 24) | (uint64_t(header[1]) << 16) | (uint64_t(header[2]) << 8) | header[3];
     if (size < 8) return false;
     file.seekg(std::streamoff(size - 8), std::ios::cur);
   }
@@ -92,10 +94,12 @@ DecodedRecording ReadRecording(const std::string& path) {
   Demuxer demuxer;
   if (avformat_open_input(&demuxer.format, path.c_str(), nullptr, nullptr) < 0)
     throw std::runtime_error(path + ": cannot open");
-  if (avformat_find_stream_info(demuxer.format, nullptr) < 0) throw std::runtime_error(path + ": no stream info");
+  if (avformat_find_stream_info(demuxer.format, nullptr) < 0)
+    throw std::runtime_error(path + ": no stream info");
   int videoIndex = av_find_best_stream(demuxer.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   int audioIndex = av_find_best_stream(demuxer.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (videoIndex < 0 || audioIndex < 0) throw std::runtime_error(path + ": wants a video and an audio stream");
+  if (videoIndex < 0 || audioIndex < 0)
+    throw std::runtime_error(path + ": wants a video and an audio stream");
   const AVStream& video = *demuxer.format->streams[videoIndex];
   const AVStream& audio = *demuxer.format->streams[audioIndex];
   result.videoCodec = avcodec_get_name(video.codecpar->codec_id);

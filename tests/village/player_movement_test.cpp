@@ -43,7 +43,8 @@ TEST_F(PlayerMovementTest, WalkingOffTheLandPutsThePlayerBackWhereItLastStood) {
     lowest = std::min(lowest, Position().y);
   }
   Let(KeyCode::UpArrow);
-  ASSERT_TRUE(log.Contains("fell off the land")) << engine::math::ToString(Position()) << " lowest " << lowest;
+  ASSERT_TRUE(log.Contains("fell off the land"))
+      << engine::math::ToString(Position()) << " lowest " << lowest;
   EXPECT_LT(lowest, recovery.killHeight + 1) << "it fell first";
   EXPECT_NEAR(Position().y, 0, 0.2f) << "back on the ground";
   EXPECT_GT(Position().z, 26);

@@ -275,7 +275,8 @@ TEST_F(ReactionTimingTest, AnUnattendedFarmGivesNoNewFanWhileTheLastOneLiesUncol
   ASSERT_TRUE(SecondsUntil([&] { return IsOpen(task); }, 30));
   Fill(task, 1);
   size_t active = 0;
-  for (engine::GameObject* copy : ObjectPool::instance().CopiesOf(RewardTemplate())) active += copy->activeSelf();
+  for (engine::GameObject* copy : ObjectPool::instance().CopiesOf(RewardTemplate()))
+    active += copy->activeSelf();
   EXPECT_EQ(active, static_cast<size_t>(farm.max)) << "collected: a new fan from the same pooled copies";
   EXPECT_EQ(Rewards(), static_cast<size_t>(farm.max));
   // One copy flung out of reach (onto a roof) no longer counts as lying in the spill: the next fill gives

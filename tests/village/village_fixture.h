@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "support/temp_data_folder.h"
 #include "platform/loop/engine.h"
 #include "platform/loop/time.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
+#include "support/temp_data_folder.h"
 #include "village/sub_task.h"
 #include "village/worker_task.h"
 #include "world/world_manager.h"

@@ -14,7 +14,8 @@ using engine::OrderedJson;
 
 OrderedJson Valid() {
   return {{"chunkPrices", {3, 20}},
-          {"craftTask", {{{"initialResource", 2}, {"currentStep", 1}}, {{"initialResource", 7}, {"currentStep", 0}}}},
+          {"craftTask",
+           {{{"initialResource", 2}, {"currentStep", 1}}, {{"initialResource", 7}, {"currentStep", 0}}}},
           {"houseHp", {0, 5}},
           {"coin", 0},
           {"level", 2},
@@ -23,17 +24,21 @@ OrderedJson Valid() {
 }
 
 struct RangeCase {
-  const char* field;                  // the path that is changed, and that the warning names
+  const char* field;  // the path that is changed, and that the warning names
   std::function<void(OrderedJson&)> change;
   std::function<int(MiniWorld&)> loaded;
   int expected;
 };
 
-Chunk& FirstChunk(MiniWorld& w) { return *w.world->transform().GetChild(0)->gameObject().GetComponent<Chunk>(); }
+Chunk& FirstChunk(MiniWorld& w) {
+  return *w.world->transform().GetChild(0)->gameObject().GetComponent<Chunk>();
+}
 House& SecondHouse(MiniWorld& w) {
   return *w.stage->transform().GetChild(1)->gameObject().GetComponent<Area>()->GetHouse();
 }
-CraftTask& FirstCraft(MiniWorld& w) { return *w.stage->transform().GetChild(0)->gameObject().GetComponent<Area>()->craftTask; }
+CraftTask& FirstCraft(MiniWorld& w) {
+  return *w.stage->transform().GetChild(0)->gameObject().GetComponent<Area>()->craftTask;
+}
 
 TEST(LoadedValueRangesTest, EachFieldOutOfRangeIsClampedWithAWarningNamingIt) {
   const RangeCase cases[] = {
@@ -45,7 +50,8 @@ TEST(LoadedValueRangesTest, EachFieldOutOfRangeIsClampedWithAWarningNamingIt) {
        [](MiniWorld& w) { return SecondHouse(w).GetCurrentHp(); }, 0},
       {"houseHp[1]", [](OrderedJson& r) { r["houseHp"][1] = 2000000000; },
        [](MiniWorld& w) { return SecondHouse(w).GetCurrentHp(); }, 8},
-      {"level", [](OrderedJson& r) { r["level"] = INT_MAX; }, [](MiniWorld& w) { return w.manager->GetLevel(); }, 5},
+      {"level", [](OrderedJson& r) { r["level"] = INT_MAX; },
+       [](MiniWorld& w) { return w.manager->GetLevel(); }, 5},
       {"exp", [](OrderedJson& r) { r["exp"] = -1; }, [](MiniWorld& w) { return w.manager->GetExp(); }, 0},
       {"exp", [](OrderedJson& r) { r["exp"] = INT_MAX; }, [](MiniWorld& w) { return w.manager->GetExp(); },
        1000000000},

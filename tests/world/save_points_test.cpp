@@ -54,7 +54,8 @@ TEST_F(SavePointsTest, AStopWhoseSavesCannotLandSaysSo) {
   EXPECT_FALSE(world.engine().StopApplication());
   std::vector<std::string> failed;
   for (const auto& failure : saver.Failures()) failed.push_back(failure.path);
-  EXPECT_EQ(failed, (std::vector<std::string>{folder.File("inventoryData.txt"), folder.File("worldData.txt")}));
+  EXPECT_EQ(failed,
+            (std::vector<std::string>{folder.File("inventoryData.txt"), folder.File("worldData.txt")}));
   engine::FileIO::StopSimulatingWriteFailure();
   EXPECT_EQ(OnDisk(), std::make_pair(10, 5)) << "the last landed save is whole";
   EXPECT_TRUE(saver.Flush());

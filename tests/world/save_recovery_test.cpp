@@ -42,8 +42,9 @@ class SaveRecoveryTest : public testing::Test {
 
 TEST(SaveRecoveryCasesTest, UnreadableRecordsAreKeptAsideAndTheGameStartsFresh) {
   std::string valid = SaveRecoveryTest::Valid();
-  const std::string cases[] = {valid.substr(0, valid.size() / 2), "", "{\"chunkPrices\": [1, 2,", "[]",
-                               "\x01\x02garbage", "{\"chunkPrices\":[1e999]}"};
+  const std::string cases[] = {
+      valid.substr(0, valid.size() / 2), "", "{\"chunkPrices\": [1, 2,", "[]", "\x01\x02garbage",
+      "{\"chunkPrices\":[1e999]}"};
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
     TempDataFolder caseFolder;
@@ -153,4 +154,3 @@ TEST_F(SaveRecoveryTest, AFailedWriteIsTriedAgainByTheRepeatingSaveUntilItLands)
 }
 
 }  // namespace
-

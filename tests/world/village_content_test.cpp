@@ -18,14 +18,14 @@
 #include "village/upgrade_board.h"
 #include "world/car.h"
 #include "world/chunk.h"
+#include "world/last_house_milestone.h"
 #include "world/pen_production.h"
 #include "world/purchase_animal.h"
 #include "world/stage_view.h"
-#include "world/last_house_milestone.h"
 #include "world/village_completion.h"
 #include "world/village_progress.h"
-#include "world/village_texts.h"
 #include "world/village_session.h"
+#include "world/village_texts.h"
 
 namespace {
 
@@ -331,7 +331,8 @@ class VillageEndingTest : public VillageContentTest {
     record["level"] = houses;
     record["exp"] = 5000;
     std::vector<std::string> pens;
-    for (PurchaseAnimal* pen : scene().FindObjectsOfType<PurchaseAnimal>()) pens.push_back(pen->gameObject().path());
+    for (PurchaseAnimal* pen : scene().FindObjectsOfType<PurchaseAnimal>())
+      pens.push_back(pen->gameObject().path());
     session.Stop();
     session.folder().Write("worldData.txt", record.dump());
     for (const std::string& pen : pens)
@@ -373,7 +374,8 @@ TEST_F(VillageEndingTest, CompleteMeansEveryHouseChunkRebuildAndPen) {
               c.left.house + c.left.chunk + c.left.craft + c.left.pen)
         << c.what;
     session.RunSeconds(EndingSeconds());
-    EXPECT_EQ(completion().IsShowing(), c.complete) << c.what << ": a village complete at start shows its card once";
+    EXPECT_EQ(completion().IsShowing(), c.complete)
+        << c.what << ": a village complete at start shows its card once";
   }
 }
 

@@ -102,15 +102,21 @@ TEST_F(VillageSceneTest, BuyingAChunkSavesAtOnceAddsItsExperienceAndReportsOnePu
 TEST_F(VillageSceneTest, EveryChunkAndPenReportsItsMilestoneAndAllTenAreUsedOnce) {
   using Tovax::HyperCasual::AdjustEventChunk;
   const std::map<std::string, AdjustEventChunk> expected{
-      {"CabbageField", AdjustEventChunk::GetStage1Cabbage}, {"RacoonYard", AdjustEventChunk::GetStage1Racoon1},
-      {"SheepPen", AdjustEventChunk::GetStage1Racoon2},     {"CarrotField", AdjustEventChunk::GetStage2Carrot},
-      {"HorseRanch", AdjustEventChunk::GetStage2Horse1},    {"CowPen", AdjustEventChunk::GetStage2Horse2},
-      {"BurgerStand", AdjustEventChunk::GetStage2Racoon1},  {"MeatFarm", AdjustEventChunk::GetStage3Carrot},
-      {"Orchard", AdjustEventChunk::GetStage3Racoon1},      {"BearWoods", AdjustEventChunk::Bear},
+      {"CabbageField", AdjustEventChunk::GetStage1Cabbage},
+      {"RacoonYard", AdjustEventChunk::GetStage1Racoon1},
+      {"SheepPen", AdjustEventChunk::GetStage1Racoon2},
+      {"CarrotField", AdjustEventChunk::GetStage2Carrot},
+      {"HorseRanch", AdjustEventChunk::GetStage2Horse1},
+      {"CowPen", AdjustEventChunk::GetStage2Horse2},
+      {"BurgerStand", AdjustEventChunk::GetStage2Racoon1},
+      {"MeatFarm", AdjustEventChunk::GetStage3Carrot},
+      {"Orchard", AdjustEventChunk::GetStage3Racoon1},
+      {"BearWoods", AdjustEventChunk::Bear},
   };
   std::map<std::string, AdjustEventChunk> sent;
   engine::Scene& scene = session.engine().scene();
-  for (Chunk* chunk : scene.FindObjectsOfType<Chunk>(true)) sent[chunk->gameObject().name] = chunk->currentAdjustEvent;
+  for (Chunk* chunk : scene.FindObjectsOfType<Chunk>(true))
+    sent[chunk->gameObject().name] = chunk->currentAdjustEvent;
   for (PurchaseAnimal* pen : scene.FindObjectsOfType<PurchaseAnimal>(true)) {
     sent[pen->gameObject().name] = pen->currentAdjustEvent;
     // A pen bought reports its milestone.

@@ -75,12 +75,14 @@ inline void Prepare() {
 }  // namespace fuzz
 
 #ifdef VILLAGE_FUZZ_MAIN
-#define VILLAGE_FUZZ_TARGET(name, function)                                                   \
-  extern "C" int LLVMFuzzerInitialize(int*, char***) {                                      \
-    ::fuzz::Prepare();                                                                      \
-    return 0;                                                                               \
-  }                                                                                         \
-  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return function(data, size); }
+#define VILLAGE_FUZZ_TARGET(name, function)                                 \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) {                      \
+    ::fuzz::Prepare();                                                      \
+    return 0;                                                               \
+  }                                                                         \
+  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+    return function(data, size);                                            \
+  }
 #else
 #define VILLAGE_FUZZ_TARGET(name, function) static const ::fuzz::Registrar name##_registrar(#name, function);
 #endif

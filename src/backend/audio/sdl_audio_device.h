@@ -18,7 +18,8 @@ class SdlAudioDevice {
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
   // Opens the default output (stereo float; SDL may choose another rate) and starts pulling from
-  // a mixer made for the obtained format. False, with a warning, when no device opens (the game then plays silently).
+  // a mixer made for the obtained format. False, with a warning, when no device opens (the game then plays
+  // silently).
   bool Open(int frequency = 44100, int bufferFrames = 1024);
   void Close();
   bool isOpen() const { return device_ != 0; }

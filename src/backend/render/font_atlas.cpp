@@ -104,7 +104,8 @@ FontAtlas::FontAtlas(const std::string& ttfPath, const std::vector<std::string>&
 FontAtlas::~FontAtlas() = default;
 
 const FontAtlas& FontAtlas::Default() {
-  static const FontAtlas font(FontFiles::Locate("DejaVuSans-Bold.ttf"), {FontFiles::Locate("VL-Gothic-Regular.ttf")});
+  static const FontAtlas font(FontFiles::Locate("DejaVuSans-Bold.ttf"),
+                              {FontFiles::Locate("VL-Gothic-Regular.ttf")});
   return font;
 }
 
@@ -114,7 +115,9 @@ const FontAtlas::Face* FontAtlas::FaceFor(uint32_t codepoint) const {
   return nullptr;
 }
 
-bool FontAtlas::Covers(uint32_t codepoint) const { return FaceFor(codepoint) != nullptr; }
+bool FontAtlas::Covers(uint32_t codepoint) const {
+  return FaceFor(codepoint) != nullptr;
+}
 
 void FontAtlas::SetUv(Entry& entry) const {
   entry.glyph.uvMin = {float(entry.x) / width_, float(entry.y + entry.h) / height_};
@@ -238,8 +241,8 @@ FontAtlas::Entry& FontAtlas::Add(uint32_t codepoint, bool permanent) const {
 FontAtlas::Rasterised FontAtlas::Rasterise(const Face& face, int glyphIndex) const {
   engine::TraceSpan span("glyph", "render");
   Rasterised out;
-  unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.scale, glyphIndex, kPadding, kOnEdge, kPixelDistanceScale,
-                                         &out.w, &out.h, &out.xoff, &out.yoff);
+  unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.scale, glyphIndex, kPadding, kOnEdge,
+                                         kPixelDistanceScale, &out.w, &out.h, &out.xoff, &out.yoff);
   if (!sdf) return out;
   out.sdf.assign(sdf, sdf + size_t(out.w) * out.h);
   stbtt_FreeSDF(sdf, nullptr);

@@ -23,7 +23,9 @@ MappedFile::MappedFile(const std::string& path) {
   ::close(fd);  // the mapping stays valid
 }
 
-MappedFile::~MappedFile() { Release(); }
+MappedFile::~MappedFile() {
+  Release();
+}
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}

@@ -20,7 +20,8 @@ MipLevel HalfOf(const unsigned char* rgba, int width, int height) {
       const unsigned char* d = rgba + (size_t(y1) * width + x1) * 4;
       unsigned char* out = level.rgba.data() + (size_t(y) * level.width + x) * 4;
       for (int channel = 0; channel < 4; ++channel)
-        out[channel] = static_cast<unsigned char>((a[channel] + b[channel] + c[channel] + d[channel] + 2) / 4);
+        out[channel] =
+            static_cast<unsigned char>((a[channel] + b[channel] + c[channel] + d[channel] + 2) / 4);
     }
   }
   return level;

@@ -46,8 +46,8 @@ void TextureCache::SyncFont() {
   }
   if (endRow > firstRow) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, atlas_.width(), endRow - firstRow, GL_RED, GL_UNSIGNED_BYTE,
-                    atlas_.pixels().data() + size_t(firstRow) * atlas_.width());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, atlas_.width(), endRow - firstRow, GL_RED,
+                    GL_UNSIGNED_BYTE, atlas_.pixels().data() + size_t(firstRow) * atlas_.width());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   }
   fontRevision_ = atlas_.revision();

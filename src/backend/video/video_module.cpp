@@ -27,7 +27,8 @@ const VideoEncoderFactory* TryLoad(const std::string& file, std::string& problem
   auto entry = reinterpret_cast<VideoModuleEntry>(::dlsym(handle, kVideoModuleEntry));
   const VideoEncoderFactory* factory = entry ? entry(kVideoModuleVersion) : nullptr;
   if (!factory) {
-    problems += "\n  " + file + (entry ? ": built for another version of the game" : ": not a video module of the game");
+    problems += "\n  " + file +
+                (entry ? ": built for another version of the game" : ": not a video module of the game");
     ::dlclose(handle);
   }
   return factory;

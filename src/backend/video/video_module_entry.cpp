@@ -15,8 +15,8 @@ class Mp4WriterFactory final : public backend::VideoEncoderFactory {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const backend::VideoEncoderFactory* village_video_encoder_factory(
-    int interfaceVersion) {
+extern "C" __attribute__((visibility("default"))) const backend::VideoEncoderFactory*
+village_video_encoder_factory(int interfaceVersion) {
   static const Mp4WriterFactory factory;
   return interfaceVersion == backend::kVideoModuleVersion ? &factory : nullptr;
 }

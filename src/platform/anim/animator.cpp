@@ -156,7 +156,8 @@ void Animator::AdvanceLayer(int layer, float deltaTime) {
     const AnimatorState fired = state;
     FireEvents(fired, from, to);
     // An event may have played another state; only a state still playing moves on.
-    if (runs_[layer].state == playing && !fired.loop && to >= 1.0 && !fired.next.empty()) Play(fired.next, layer);
+    if (runs_[layer].state == playing && !fired.loop && to >= 1.0 && !fired.next.empty())
+      Play(fired.next, layer);
     return;
   }
   if (!state.loop && to >= 1.0 && !state.next.empty()) Play(state.next, layer);

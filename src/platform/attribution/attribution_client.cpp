@@ -24,11 +24,13 @@ AttributionClient::~AttributionClient() {
   // The sender thread may still hand over an attribution: stop it while the queue it uses exists.
   sender_.reset();
   if (!StoreWaiting())
-    Log::Error("attribution SDK: " + std::to_string(waiting_.size()) + " tracked items could not be written to " +
-               outbox_.path() + " and are lost");
+    Log::Error("attribution SDK: " + std::to_string(waiting_.size()) +
+               " tracked items could not be written to " + outbox_.path() + " and are lost");
 }
 
-std::string AttributionClient::DefaultOutboxPath() { return OutboxPathIn(DataFolder::Path()); }
+std::string AttributionClient::DefaultOutboxPath() {
+  return OutboxPathIn(DataFolder::Path());
+}
 
 std::string AttributionClient::OutboxPathIn(const std::string& folder) {
   return folder + "/attribution_outbox.sqlite";

@@ -109,7 +109,8 @@ std::optional<std::string> CollectorAddress::Proxy() {
     std::lock_guard lock(chosen.mutex);
     if (chosen.set) return chosen.url && !chosen.url->empty() ? chosen.url : std::nullopt;
   }
-  if (const char* fromEnvironment = std::getenv("VILLAGE_COLLECTOR_PROXY"); fromEnvironment && *fromEnvironment)
+  if (const char* fromEnvironment = std::getenv("VILLAGE_COLLECTOR_PROXY");
+      fromEnvironment && *fromEnvironment)
     return std::string(fromEnvironment);
   return std::nullopt;
 }

@@ -23,7 +23,8 @@ class CollectorAddress {
   static std::optional<std::string> Proxy();
   // A proxy address, "" for a direct connection, or none: back to the environment variable's rule.
   static void SetProxy(std::optional<std::string> proxy);
-  // Empty when `proxy` may be used; otherwise why not (http://, https://, socks5:// or socks5h:// with a host).
+  // Empty when `proxy` may be used; otherwise why not (http://, https://, socks5:// or socks5h:// with a
+  // host).
   static std::string ProxyRefusal(const std::string& proxy);
   // What the HTTP client is to use for `url`: the configured proxy for an https:// collector, and ""
   // (a direct connection) otherwise; a loopback http:// collector is never reached through a proxy,

@@ -80,6 +80,8 @@ const std::string& CurlLibrary::Problem() {
   return State().problem;
 }
 
-bool CurlLibrary::Loaded() { return State().loaded; }
+bool CurlLibrary::Loaded() {
+  return State().loaded;
+}
 
 }  // namespace engine::attribution

@@ -63,7 +63,8 @@ HttpResult HttpPoster::PostJson(const std::string& url, const std::string& body,
   HttpResult result;
   CURL* curl = static_cast<CURL*>(curl_);
   if (!curl) {
-    result.transportError = CurlLibrary::Get() ? "no HTTP client" : "no HTTP client: " + CurlLibrary::Problem();
+    result.transportError =
+        CurlLibrary::Get() ? "no HTTP client" : "no HTTP client: " + CurlLibrary::Problem();
     return result;
   }
   const CurlApi& api = *CurlLibrary::Get();
@@ -86,7 +87,7 @@ HttpResult HttpPoster::PostJson(const std::string& url, const std::string& body,
   api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   api.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
   api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(std::min<long long>(timeout_.count(), 5000)));
+                  static_cast<long>(std::min<long long>(timeout_.count(), 5000)));
   api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   api.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);

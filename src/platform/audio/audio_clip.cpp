@@ -20,7 +20,11 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, int frames,
                      std::function<std::vector<float>()> decode)
-    : name_(std::move(name)), frequency_(frequency), channels_(channels), frames_(frames), decode_(std::move(decode)) {
+    : name_(std::move(name)),
+      frequency_(frequency),
+      channels_(channels),
+      frames_(frames),
+      decode_(std::move(decode)) {
   if (frequency_ <= 0) throw std::invalid_argument(name_ + ": sample rate must be positive");
   if (channels_ <= 0) throw std::invalid_argument(name_ + ": channel count must be positive");
   if (frames_ < 0) throw std::invalid_argument(name_ + ": frame count must not be negative");

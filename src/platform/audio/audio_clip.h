@@ -20,7 +20,8 @@ class AudioClip {
   AudioClip(std::string name, int frequency, int channels, std::vector<float> samples);
   // A clip of `frames` frames whose samples `decode` makes on first use; it must return exactly
   // frames * channels values and not throw (the source was checked when the clip was made).
-  AudioClip(std::string name, int frequency, int channels, int frames, std::function<std::vector<float>()> decode);
+  AudioClip(std::string name, int frequency, int channels, int frames,
+            std::function<std::vector<float>()> decode);
   // A copy holds the decoded samples.
   AudioClip(const AudioClip& other);
   AudioClip& operator=(const AudioClip&) = delete;

@@ -190,8 +190,9 @@ AudioClipPtr WavFile::Load(const std::string& path) {
   Format format = parsed.format;
   // Only where the samples lie is kept: the file is read again when the clip is first played into a mixer,
   // so a run that renders no sound holds neither the file nor its samples.
-  return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), format.rate, format.channels,
-                                     static_cast<int>(size / frameBytes), [path, offset, size, format] {
+  return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), format.rate,
+                                     format.channels, static_cast<int>(size / frameBytes),
+                                     [path, offset, size, format] {
                                        std::string data = ReadRange(path, offset, size);
                                        return DecodeSamples(data, format);
                                      });

@@ -29,7 +29,9 @@ Quaternion Euler(const Vector3& degrees) {
   return rotation;
 }
 
-Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+Quaternion Euler(float x, float y, float z) {
+  return Euler(Vector3(x, y, z));
+}
 
 namespace {
 float Wrap360(float degrees) {
@@ -62,7 +64,8 @@ Quaternion LookRotation(const Vector3& direction, const Vector3& up) {
   if (SqrMagnitude(direction) < 1e-12f) return Quaternion(1, 0, 0, 0);
   Vector3 forward = Normalized(direction);
   Vector3 upAxis = up;
-  if (std::abs(glm::dot(Normalized(up), forward)) > 0.9999f) upAxis = std::abs(forward.y) < 0.9f ? Up() : Forward();
+  if (std::abs(glm::dot(Normalized(up), forward)) > 0.9999f)
+    upAxis = std::abs(forward.y) < 0.9f ? Up() : Forward();
   Vector3 right = Normalized(glm::cross(upAxis, forward));
   Vector3 trueUp = glm::cross(forward, right);
   glm::mat3 basis(right, trueUp, forward);
@@ -81,9 +84,15 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
   return glm::slerp(from, to, t);
 }
 
-float Magnitude(const Vector3& v) { return std::sqrt(SqrMagnitude(v)); }
-float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-float Distance(const Vector3& a, const Vector3& b) { return Magnitude(a - b); }
+float Magnitude(const Vector3& v) {
+  return std::sqrt(SqrMagnitude(v));
+}
+float SqrMagnitude(const Vector3& v) {
+  return glm::dot(v, v);
+}
+float Distance(const Vector3& a, const Vector3& b) {
+  return Magnitude(a - b);
+}
 
 Vector3 Normalized(const Vector3& v) {
   float length = Magnitude(v);
@@ -107,11 +116,21 @@ float MoveTowards(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Clamp(float value, float min, float max) { return std::max(min, std::min(max, value)); }
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
-float InverseLerp(float a, float b, float value) { return a == b ? 0.0f : Clamp01((value - a) / (b - a)); }
+float Clamp(float value, float min, float max) {
+  return std::max(min, std::min(max, value));
+}
+float Clamp01(float value) {
+  return Clamp(value, 0.0f, 1.0f);
+}
+float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+float Lerp(float a, float b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
+float InverseLerp(float a, float b, float value) {
+  return a == b ? 0.0f : Clamp01((value - a) / (b - a));
+}
 int RoundToInt(float value) {
   // Saturates: a value beyond int (or not a number) must not be converted as it is.
   float rounded = std::nearbyint(value);
@@ -120,7 +139,9 @@ int RoundToInt(float value) {
   if (rounded < -2147483648.0f) return std::numeric_limits<int>::min();
   return static_cast<int>(rounded);
 }
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+  return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
   smoothTime = std::max(0.0001f, smoothTime);

@@ -28,9 +28,15 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 
-inline Vector3 Forward() { return {0, 0, 1}; }
-inline Vector3 Up() { return {0, 1, 0}; }
-inline Vector3 Right() { return {1, 0, 0}; }
+inline Vector3 Forward() {
+  return {0, 0, 1};
+}
+inline Vector3 Up() {
+  return {0, 1, 0};
+}
+inline Vector3 Right() {
+  return {1, 0, 0};
+}
 
 // Rotation from euler angles in degrees, applied Z, then X, then Y.
 Quaternion Euler(const Vector3& degrees);

@@ -1,7 +1,7 @@
 #pragma once
-// A handler added to a Multicast (Multicast::Subscribe), removed again when this object is reset or destroyed:
-// a member of the subscriber goes with it, so no handler outlives the object it calls. Removing does nothing
-// once the callback itself has gone. Movable, not copyable.
+// A handler added to a Multicast (Multicast::Subscribe), removed again when this object is reset or
+// destroyed: a member of the subscriber goes with it, so no handler outlives the object it calls. Removing
+// does nothing once the callback itself has gone. Movable, not copyable.
 #include <cstdint>
 #include <memory>
 #include <utility>

@@ -35,23 +35,30 @@ class Reader {
   bool Value(Json& out, int depth) {
     if (at_ == end_) return false;
     switch (*at_) {
-      case '{': return Object(out, depth + 1);
-      case '[': return Array(out, depth + 1);
+      case '{':
+        return Object(out, depth + 1);
+      case '[':
+        return Array(out, depth + 1);
       case '"': {
         std::string text;
         if (!String(text)) return false;
         out = std::move(text);
         return true;
       }
-      case 't': return Word("true", out, Json(true));
-      case 'f': return Word("false", out, Json(false));
-      case 'n': return Word("null", out, Json(nullptr));
-      default: return Number(out);
+      case 't':
+        return Word("true", out, Json(true));
+      case 'f':
+        return Word("false", out, Json(false));
+      case 'n':
+        return Word("null", out, Json(nullptr));
+      default:
+        return Number(out);
     }
   }
 
   bool Word(std::string_view word, Json& out, Json value) {
-    if (static_cast<size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
+    if (static_cast<size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word)
+      return false;
     at_ += word.size();
     out = std::move(value);
     return true;
@@ -139,15 +146,32 @@ class Reader {
       }
       if (++at_ == end_) return false;
       switch (*at_) {
-        case '"': out.push_back('"'); break;
-        case '\\': out.push_back('\\'); break;
-        case '/': out.push_back('/'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        default: return false;  // \u and anything unknown
+        case '"':
+          out.push_back('"');
+          break;
+        case '\\':
+          out.push_back('\\');
+          break;
+        case '/':
+          out.push_back('/');
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
+        default:
+          return false;  // \u and anything unknown
       }
       ++at_;
     }
@@ -233,7 +257,8 @@ class Reader {
 
 std::optional<nlohmann::json> JsonReader::TryParse(std::string_view text) {
   const std::lconv* numbers = std::localeconv();
-  if (!numbers || !numbers->decimal_point || std::string_view(numbers->decimal_point) != ".") return std::nullopt;
+  if (!numbers || !numbers->decimal_point || std::string_view(numbers->decimal_point) != ".")
+    return std::nullopt;
   Json document;
   if (!Reader(text).Document(document)) return std::nullopt;
   return document;

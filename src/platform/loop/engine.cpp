@@ -40,17 +40,23 @@ Engine& Engine::Current() {
   return *current;
 }
 
-Engine* Engine::CurrentOrNull() { return current; }
+Engine* Engine::CurrentOrNull() {
+  return current;
+}
 
-Engine::CurrentScope::CurrentScope(Engine& engine) : saved_(current) { current = &engine; }
+Engine::CurrentScope::CurrentScope(Engine& engine) : saved_(current) {
+  current = &engine;
+}
 
-Engine::CurrentScope::~CurrentScope() { current = saved_; }
+Engine::CurrentScope::~CurrentScope() {
+  current = saved_;
+}
 
 namespace {
 std::string ReadableTypeName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && demangled ? demangled.get() : type.name();
   if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
   return name;
@@ -63,9 +69,9 @@ void Engine::AddSystem(LookupTypeId id, std::unique_ptr<EngineSystem> system) {
   if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
   systemsById_[id] = pointer;
   orderedSystems_.push_back({pointer, ReadableTypeName(typeid(*pointer))});
-  std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(), [](const OrderedSystem& a, const OrderedSystem& b) {
-    return a.system->order() < b.system->order();
-  });
+  std::stable_sort(
+      orderedSystems_.begin(), orderedSystems_.end(),
+      [](const OrderedSystem& a, const OrderedSystem& b) { return a.system->order() < b.system->order(); });
 }
 
 template <class Phase>

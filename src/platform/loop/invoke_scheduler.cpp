@@ -7,8 +7,8 @@
 
 namespace engine {
 
-uint64_t InvokeScheduler::Add(Component* owner, const std::string& name, float delay, float rate, bool realtime,
-                              std::function<void()> call) {
+uint64_t InvokeScheduler::Add(Component* owner, const std::string& name, float delay, float rate,
+                              bool realtime, std::function<void()> call) {
   Entry entry{nextId_++, Ref<Component>(owner), owner != nullptr, name, 0, rate, realtime, std::move(call)};
   const Engine::Clock& clock = Engine::Current().clock();
   entry.due = (realtime ? clock.unscaledTime : clock.time) + std::max(0.0f, delay);

@@ -10,16 +10,22 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-std::mt19937& Random::generator() { return Generator(); }
+std::mt19937& Random::generator() {
+  return Generator();
+}
 
-void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(uint32_t seed) {
+  Generator().seed(seed);
+}
 
 float Random::value() {
   // 24 random bits mapped onto [0, 1] with both ends reachable.
   return static_cast<float>(Generator()() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;

@@ -7,10 +7,10 @@ namespace engine {
 
 class Time {
  public:
-  static float deltaTime();          // fixedDeltaTime inside a fixed step
+  static float deltaTime();  // fixedDeltaTime inside a fixed step
   static float unscaledDeltaTime();
-  static double time();              // game time since start
-  static double unscaledTime();      // real time since start
+  static double time();          // game time since start
+  static double unscaledTime();  // real time since start
   static double realtimeSinceStartup() { return unscaledTime(); }
   static float fixedDeltaTime();
   static float timeScale();

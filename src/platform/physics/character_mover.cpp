@@ -8,8 +8,8 @@
 
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/capsule_collider.h"
-#include "platform/scene/field_checks.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 

@@ -327,8 +327,8 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(const Vector3& center, floa
   return Touching(candidates_, center, radius);
 }
 
-std::vector<Collider*> PhysicsQueries::OverlapSphereAmong(const Vector3& center, float radius,
-                                                          const std::vector<const btCollisionObject*>& among) {
+std::vector<Collider*> PhysicsQueries::OverlapSphereAmong(
+    const Vector3& center, float radius, const std::vector<const btCollisionObject*>& among) {
   if (!(radius >= 0)) return {};
   candidates_.clear();
   SphereCandidates gather(ToBt(center), radius, LayerMask::kEverything, candidates_);

@@ -66,8 +66,8 @@ class PhysicsQueries {
   // Signed distance from a sphere's surface to the collider's, or none when they are apart.
   std::optional<float> SphereDistance(const btCollisionObject& object, const Vector3& center, float radius);
   // The candidates that touch the sphere, nearest first.
-  std::vector<Collider*> Touching(const std::vector<const btCollisionObject*>& candidates, const Vector3& center,
-                                  float radius);
+  std::vector<Collider*> Touching(const std::vector<const btCollisionObject*>& candidates,
+                                  const Vector3& center, float radius);
 
   btCollisionWorld& world_;
   struct Found {

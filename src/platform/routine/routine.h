@@ -96,9 +96,13 @@ struct TimedWait {
 };
 
 // Waits on the game clock (scaled by the time scale).
-inline TimedWait<WaitKind::GameSeconds> WaitForSeconds(double seconds) { return {seconds}; }
+inline TimedWait<WaitKind::GameSeconds> WaitForSeconds(double seconds) {
+  return {seconds};
+}
 // Waits on the real clock (ends even at time scale 0).
-inline TimedWait<WaitKind::RealSeconds> WaitForSecondsRealtime(double seconds) { return {seconds}; }
+inline TimedWait<WaitKind::RealSeconds> WaitForSecondsRealtime(double seconds) {
+  return {seconds};
+}
 
 template <WaitKind Kind>
 struct SimpleWait {
@@ -107,20 +111,30 @@ struct SimpleWait {
   void await_resume() const noexcept {}
 };
 // Resumes in the next frame's routine phase.
-inline SimpleWait<WaitKind::NextFrame> NextFrame() { return {}; }
+inline SimpleWait<WaitKind::NextFrame> NextFrame() {
+  return {};
+}
 // Resumes at the end of this frame (after rendering).
-inline SimpleWait<WaitKind::EndOfFrame> WaitForEndOfFrame() { return {}; }
+inline SimpleWait<WaitKind::EndOfFrame> WaitForEndOfFrame() {
+  return {};
+}
 // Resumes after the next fixed step.
-inline SimpleWait<WaitKind::FixedUpdate> WaitForFixedUpdate() { return {}; }
+inline SimpleWait<WaitKind::FixedUpdate> WaitForFixedUpdate() {
+  return {};
+}
 
 struct ConditionWait {
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }
-  void await_suspend(Routine::Handle handle) const { detail::SetWait(handle, WaitKind::Condition, 0, condition); }
+  void await_suspend(Routine::Handle handle) const {
+    detail::SetWait(handle, WaitKind::Condition, 0, condition);
+  }
   void await_resume() const noexcept {}
 };
 // Resumes in the first routine phase where the condition holds (at once if it holds already).
-inline ConditionWait Until(std::function<bool()> condition) { return {std::move(condition)}; }
+inline ConditionWait Until(std::function<bool()> condition) {
+  return {std::move(condition)};
+}
 inline ConditionWait While(std::function<bool()> condition) {
   return {[c = std::move(condition)] { return !c(); }};
 }

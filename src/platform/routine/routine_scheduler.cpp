@@ -10,7 +10,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   if (!routine.valid()) return {};
@@ -136,8 +138,8 @@ void RoutineScheduler::ResumeFixedStepWaits() {
   size_t count = states_.size();
   for (size_t i = 0; i < count; ++i) {
     RoutineState& state = *states_[i];
-    if (state.kind == WaitKind::FixedUpdate && !state.stopped && clock.fixedStepCount > state.fixedStepOfWait &&
-        state.owner)
+    if (state.kind == WaitKind::FixedUpdate && !state.stopped &&
+        clock.fixedStepCount > state.fixedStepOfWait && state.owner)
       Resume(state);
   }
   sweeping_ = false;

@@ -21,11 +21,14 @@ bool HoldsAssets(const fs::path& folder) {
   return fs::is_regular_file(folder / AssetsLocation::kMarkerFile, error);
 }
 
-std::string Clean(const fs::path& path) { return path.lexically_normal().string(); }
+std::string Clean(const fs::path& path) {
+  return path.lexically_normal().string();
+}
 
 }  // namespace
 
-AssetsLocation::Search AssetsLocation::Locate(const std::string& overrideFolder, const std::string& overrideVariable,
+AssetsLocation::Search AssetsLocation::Locate(const std::string& overrideFolder,
+                                              const std::string& overrideVariable,
                                               const std::string& executableFolder) {
   Search search;
   if (!overrideFolder.empty()) {
@@ -35,10 +38,11 @@ AssetsLocation::Search AssetsLocation::Locate(const std::string& overrideFolder,
     return search;
   }
   if (executableFolder.empty()) return search;
-  // A build folder (its "assets" links to the source tree's), or a copy with the assets beside the executable;
-  // then the install layout, <prefix>/bin/village with <prefix>/share/games/village.
-  for (const fs::path& candidate : {fs::path(executableFolder) / "assets",
-                                    fs::path(executableFolder) / village_build::kInstalledAssetsFromExecutable}) {
+  // A build folder (its "assets" links to the source tree's), or a copy with the assets beside the
+  // executable; then the install layout, <prefix>/bin/village with <prefix>/share/games/village.
+  for (const fs::path& candidate :
+       {fs::path(executableFolder) / "assets",
+        fs::path(executableFolder) / village_build::kInstalledAssetsFromExecutable}) {
     search.tried.push_back(Clean(candidate));
     if (HoldsAssets(candidate)) {
       // Through the build folder's link to the real folder, so that messages name the files one edits.
@@ -72,8 +76,8 @@ std::string AssetsLocation::Problem(const Search& search) {
   if (search.tried.empty())
     return std::string("cannot find the game's assets: the executable's own path is unknown; set ") +
            kOverrideVariable + " to the assets folder";
-  std::string message = std::string("cannot find the game's assets (a folder with ") + kMarkerFile +
-                        "); looked in:";
+  std::string message =
+      std::string("cannot find the game's assets (a folder with ") + kMarkerFile + "); looked in:";
   for (const std::string& folder : search.tried) message += "\n  " + folder;
   return message + "\nreinstall the game, or set " + kOverrideVariable + " to the assets folder";
 }

@@ -1,5 +1,6 @@
-// Where the game's assets are: an override from the environment, else a folder found from the executable's own path
-// (the build folder and the install layout alike), so that the game runs wherever it was built or installed.
+// Where the game's assets are: an override from the environment, else a folder found from the executable's
+// own path (the build folder and the install layout alike), so that the game runs wherever it was built or
+// installed.
 #pragma once
 
 #include <string>
@@ -9,7 +10,8 @@ namespace engine {
 
 class AssetsLocation {
  public:
-  // The outcome of a search: the folder (empty when none holds the assets) and every folder looked at, in order.
+  // The outcome of a search: the folder (empty when none holds the assets) and every folder looked at, in
+  // order.
   struct Search {
     std::string folder;
     std::vector<std::string> tried;
@@ -24,9 +26,9 @@ class AssetsLocation {
   // Searches for this process: the override when set, else near the running executable. The search near the
   // executable runs once; the override is read on every call (tests point it at their own folders).
   static Search Locate();
-  // The same search for an executable in `executableFolder`, with `overrideFolder`/`overrideVariable` the override
-  // (empty when unset). A folder near the executable holds the assets when it has the village scene; an override
-  // only has to be a folder.
+  // The same search for an executable in `executableFolder`, with `overrideFolder`/`overrideVariable` the
+  // override (empty when unset). A folder near the executable holds the assets when it has the village scene;
+  // an override only has to be a folder.
   static Search Locate(const std::string& overrideFolder, const std::string& overrideVariable,
                        const std::string& executableFolder);
   // The folder of the running executable (from /proc/self/exe), or empty when it cannot be read.

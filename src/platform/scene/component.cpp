@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -42,24 +44,33 @@ void Component::StopRoutine(RoutineHandle& handle) {
   handle = {};
 }
 
-void Component::StopAllRoutines() { Engine::Current().routines().StopAllOwnedBy(*this); }
+void Component::StopAllRoutines() {
+  Engine::Current().routines().StopAllOwnedBy(*this);
+}
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> call) {
   Engine::Current().invokes().Add(this, name, delay, 0, false, std::move(call));
 }
 
-void Component::InvokeRepeating(const std::string& name, float firstDelay, float rate, std::function<void()> call) {
+void Component::InvokeRepeating(const std::string& name, float firstDelay, float rate,
+                                std::function<void()> call) {
   Engine::Current().invokes().Add(this, name, firstDelay, rate, false, std::move(call));
 }
 
-void Component::CancelInvoke(const std::string& name) { Engine::Current().invokes().Cancel(*this, name); }
+void Component::CancelInvoke(const std::string& name) {
+  Engine::Current().invokes().Cancel(*this, name);
+}
 
-void Component::CancelInvoke() { Engine::Current().invokes().CancelAll(*this); }
+void Component::CancelInvoke() {
+  Engine::Current().invokes().CancelAll(*this);
+}
 
 bool Component::IsInvoking(const std::string& name) const {
   return Engine::Current().invokes().IsInvoking(*this, name);
 }
 
-std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "Component"; }
+std::string_view Component::typeName() const {
+  return type_ ? std::string_view(type_->name) : "Component";
+}
 
 }  // namespace engine

@@ -46,10 +46,10 @@ class CastTable {
     }
     T* match = dynamic_cast<T*>(component);
     if (id < kCapacity)
-      offsets_[id].store(match ? static_cast<int32_t>(reinterpret_cast<char*>(match) -
-                                                      reinterpret_cast<char*>(component))
-                               : kNotThatKind,
-                         std::memory_order_relaxed);
+      offsets_[id].store(
+          match ? static_cast<int32_t>(reinterpret_cast<char*>(match) - reinterpret_cast<char*>(component))
+                : kNotThatKind,
+          std::memory_order_relaxed);
     return match;
   }
 

@@ -173,7 +173,9 @@ void ReadFloats(const Json& j, V& out, const char* what) {
 
 template <>
 struct FieldCodec<Vector2> {
-  static void Read(const Json& j, Vector2& out, ReferenceContext&) { detail::ReadFloats<2>(j, out, "[x, y]"); }
+  static void Read(const Json& j, Vector2& out, ReferenceContext&) {
+    detail::ReadFloats<2>(j, out, "[x, y]");
+  }
   static Json Write(const Vector2& v, ReferenceContext&) { return Json::array({v.x, v.y}); }
 };
 template <>

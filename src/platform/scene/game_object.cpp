@@ -70,7 +70,8 @@ void GameObject::RefreshActive() {
     }
   }
   if (changed || !awake_)
-    for (size_t i = 0; i < transform_.children().size(); ++i) transform_.children()[i]->gameObject().RefreshActive();
+    for (size_t i = 0; i < transform_.children().size(); ++i)
+      transform_.children()[i]->gameObject().RefreshActive();
 }
 
 void GameObject::WakeSubtree() {
@@ -87,12 +88,14 @@ void GameObject::WakeSubtree() {
     }
     scene_.RefreshHooks(component);
   }
-  for (size_t i = 0; i < transform_.children().size(); ++i) transform_.children()[i]->gameObject().WakeSubtree();
+  for (size_t i = 0; i < transform_.children().size(); ++i)
+    transform_.children()[i]->gameObject().WakeSubtree();
 }
 
 std::string GameObject::path() const {
   std::string result = name;
-  for (const Transform* t = transform_.parent(); t; t = t->parent()) result = t->gameObject().name + "/" + result;
+  for (const Transform* t = transform_.parent(); t; t = t->parent())
+    result = t->gameObject().name + "/" + result;
   return result;
 }
 

@@ -104,7 +104,7 @@ class GameObject : public Object {
   Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool awake_ = false;  // lifecycle started (false for templates held in an asset scene)
+  bool awake_ = false;    // lifecycle started (false for templates held in an asset scene)
   size_t sceneSlot_ = 0;  // index in the scene's object list
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -15,7 +15,9 @@ class Component;
 
 enum class Hook : uint8_t { PendingStart = 0, FixedUpdate = 1, Update = 2, LateUpdate = 3 };
 constexpr int kHookCount = 4;
-constexpr uint8_t HookBit(Hook hook) { return static_cast<uint8_t>(1u << static_cast<unsigned>(hook)); }
+constexpr uint8_t HookBit(Hook hook) {
+  return static_cast<uint8_t>(1u << static_cast<unsigned>(hook));
+}
 
 class HookList {
  public:

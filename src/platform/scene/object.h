@@ -66,7 +66,9 @@ class Ref {
 };
 
 // Token lookup; Transform overloads it (its life is its GameObject's).
-inline const std::shared_ptr<LifeToken>& LifeTokenOf(const Object& object) { return object.lifeToken(); }
+inline const std::shared_ptr<LifeToken>& LifeTokenOf(const Object& object) {
+  return object.lifeToken();
+}
 
 template <class T>
 void Ref<T>::Reset(T* target) {

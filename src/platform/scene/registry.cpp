@@ -16,7 +16,9 @@ ComponentRegistry& ComponentRegistry::Instance() {
   return registry;
 }
 
-void ComponentRegistry::SetType(Component& component, const ComponentType* type) { component.type_ = type; }
+void ComponentRegistry::SetType(Component& component, const ComponentType* type) {
+  component.type_ = type;
+}
 
 void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
   std::string name = type->name;
@@ -58,7 +60,8 @@ void AppendBrief(const Json& value, std::string& out, size_t limit) {
     for (auto it = value.begin(); it != value.end() && out.size() < limit; ++it) {
       if (!first) out += ',';
       first = false;
-      if (value.is_object()) out += Json(it.key().substr(0, limit)).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+      if (value.is_object())
+        out += Json(it.key().substr(0, limit)).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
       AppendBrief(it.value(), out, limit);
     }
     out += value.is_array() ? ']' : '}';
@@ -79,10 +82,18 @@ void ThrowExpected(const char* what, const Json& got) {
   throw FieldError(std::string("expected ") + what + ", got " + shown);
 }
 
-GameObject* ObjectOf(Transform* transform) { return transform ? &transform->gameObject() : nullptr; }
-GameObject* ObjectOf(Component* component) { return component ? &component->gameObject() : nullptr; }
-Transform* TransformOf(GameObject* object) { return object ? &object->transform() : nullptr; }
-const std::vector<std::unique_ptr<Component>>& ComponentsOf(GameObject* object) { return object->components(); }
+GameObject* ObjectOf(Transform* transform) {
+  return transform ? &transform->gameObject() : nullptr;
+}
+GameObject* ObjectOf(Component* component) {
+  return component ? &component->gameObject() : nullptr;
+}
+Transform* TransformOf(GameObject* object) {
+  return object ? &object->transform() : nullptr;
+}
+const std::vector<std::unique_ptr<Component>>& ComponentsOf(GameObject* object) {
+  return object->components();
+}
 
 }  // namespace detail
 
@@ -101,9 +112,11 @@ float HexPair(const std::string& text, size_t at, const Json& j) {
 void FieldCodec<Color>::Read(const Json& j, Color& out, ReferenceContext&) {
   if (j.is_string()) {
     std::string text = j.get<std::string>();
-    if (text.size() != 7 && text.size() != 9) detail::ThrowExpected("a colour \"#rrggbb\" or \"#rrggbbaa\"", j);
+    if (text.size() != 7 && text.size() != 9)
+      detail::ThrowExpected("a colour \"#rrggbb\" or \"#rrggbbaa\"", j);
     if (text[0] != '#') detail::ThrowExpected("a colour \"#rrggbb\" or \"#rrggbbaa\"", j);
-    out = {HexPair(text, 1, j), HexPair(text, 3, j), HexPair(text, 5, j), text.size() == 9 ? HexPair(text, 7, j) : 1};
+    out = {HexPair(text, 1, j), HexPair(text, 3, j), HexPair(text, 5, j),
+           text.size() == 9 ? HexPair(text, 7, j) : 1};
     return;
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) detail::ThrowExpected("a colour [r, g, b(, a)]", j);

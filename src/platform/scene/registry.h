@@ -93,9 +93,9 @@ struct ComponentRegistrar {
 #define VILLAGE_COMPONENT_CONCAT(a, b) VILLAGE_COMPONENT_CONCAT2(a, b)
 // Registers component type `Type` under its own name; the block that follows lists its authored fields.
 #define VILLAGE_COMPONENT(Type, fields) VILLAGE_COMPONENT_NAMED(Type, #Type, fields)
-#define VILLAGE_COMPONENT_NAMED(Type, Name, fields)                                                   \
-  static void VILLAGE_COMPONENT_CONCAT(DescribeComponent_, __LINE__)(::engine::RecordFields<Type>&);    \
+#define VILLAGE_COMPONENT_NAMED(Type, Name, fields)                                                        \
+  static void VILLAGE_COMPONENT_CONCAT(DescribeComponent_, __LINE__)(::engine::RecordFields<Type>&);       \
   static const ::engine::ComponentRegistrar<Type> VILLAGE_COMPONENT_CONCAT(componentRegistrar_, __LINE__)( \
-      Name, &VILLAGE_COMPONENT_CONCAT(DescribeComponent_, __LINE__));                                  \
-  static void VILLAGE_COMPONENT_CONCAT(DescribeComponent_, __LINE__)(                                  \
-      [[maybe_unused]] ::engine::RecordFields<Type> & fields)
+      Name, &VILLAGE_COMPONENT_CONCAT(DescribeComponent_, __LINE__));                                      \
+  static void VILLAGE_COMPONENT_CONCAT(DescribeComponent_,                                                 \
+                                       __LINE__)([[maybe_unused]] ::engine::RecordFields<Type> & fields)

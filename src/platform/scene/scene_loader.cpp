@@ -1,8 +1,8 @@
 #include "platform/scene/scene_loader.h"
 
 #include <algorithm>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -63,8 +63,8 @@ class ChainLink {
       throw SceneFileError(file + ": the file pulls in itself (" + cycle + key + ")");
     }
     if (static_cast<int>(chain.files.size()) >= kMaxTemplateNesting)
-      throw SceneFileError(file + ": files pull in each other deeper than " + std::to_string(kMaxTemplateNesting) +
-                           " levels");
+      throw SceneFileError(file + ": files pull in each other deeper than " +
+                           std::to_string(kMaxTemplateNesting) + " levels");
     chain.files.push_back(key);
   }
   ~ChainLink() { CurrentChain().files.pop_back(); }
@@ -156,7 +156,8 @@ class Builder {
     }
   }
 
-  [[noreturn]] static void Fail(const std::string& file, const std::string& objectPath, const std::string& what) {
+  [[noreturn]] static void Fail(const std::string& file, const std::string& objectPath,
+                                const std::string& what) {
     throw SceneFileError(file + ": " + (objectPath.empty() ? "" : objectPath + ": ") + what);
   }
 
@@ -282,10 +283,11 @@ class Builder {
 
   // `file` and `instancePath` name the object that instances the template; every error found inside
   // the template file is prefixed with them, so that one line tells which instance brought it.
-  GameObject& BuildTemplateInstance(const std::string& templatePath, Transform* parent, const std::string& file,
-                                    const std::string& instancePath) {
+  GameObject& BuildTemplateInstance(const std::string& templatePath, Transform* parent,
+                                    const std::string& file, const std::string& instancePath) {
     std::string full = Resources::PathOf(templatePath);
-    if (!FileIO::Exists(full)) Fail(file, instancePath, "template \"" + templatePath + "\" not found (" + full + ")");
+    if (!FileIO::Exists(full))
+      Fail(file, instancePath, "template \"" + templatePath + "\" not found (" + full + ")");
     std::string label = file + ": " + instancePath + ": " + full;
     std::optional<ChainLink> link;
     const Json* parsed = nullptr;
@@ -313,7 +315,8 @@ class Builder {
     return found->second;
   }
 
-  void ReadTransform(const Json& entry, GameObject& object, const std::string& file, const std::string& path) {
+  void ReadTransform(const Json& entry, GameObject& object, const std::string& file,
+                     const std::string& path) {
     if (!entry.is_object()) Fail(file, path, "transform: must be an object");
     struct NoReferences : ReferenceContext {
       GameObject* Resolve(const Json&) override { return nullptr; }
@@ -368,15 +371,15 @@ class Builder {
     QueueFields(entry, *component, *type, context, path, {"type"});
   }
 
-  void QueueFields(const Json& entry, Component& component, const ComponentType& type,
-                   FileContext* context, const std::string& path,
-                   std::initializer_list<const char*> skip) {
+  void QueueFields(const Json& entry, Component& component, const ComponentType& type, FileContext* context,
+                   const std::string& path, std::initializer_list<const char*> skip) {
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       bool skipped = false;
       for (const char* key : skip) skipped = skipped || it.key() == key;
       if (skipped) continue;
       if (it.key() == "enabled") {
-        if (!it.value().is_boolean()) Fail(context->file, path, type.name + ".enabled: must be true or false");
+        if (!it.value().is_boolean())
+          Fail(context->file, path, type.name + ".enabled: must be true or false");
         component.SetEnabled(it.value().get<bool>());
         continue;
       }
@@ -390,10 +393,12 @@ class Builder {
                       const std::string& path) {
     if (!overrides.is_object()) Fail(context->file, path, "\"overrides\" must map child paths to components");
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-      Transform* target = it.key().empty() || it.key() == "." ? &object.transform() : object.transform().Find(it.key());
+      Transform* target =
+          it.key().empty() || it.key() == "." ? &object.transform() : object.transform().Find(it.key());
       std::string targetPath = path + "/" + it.key();
       if (!target) Fail(context->file, targetPath, "overrides: no such object inside the template");
-      if (!it.value().is_object()) Fail(context->file, targetPath, "overrides: must map component types to fields");
+      if (!it.value().is_object())
+        Fail(context->file, targetPath, "overrides: must map component types to fields");
       for (auto typeIt = it.value().begin(); typeIt != it.value().end(); ++typeIt) {
         if (typeIt.key() == "active") {
           if (!typeIt.value().is_boolean()) Fail(context->file, targetPath, "active: must be true or false");
@@ -406,7 +411,8 @@ class Builder {
         for (const auto& existing : target->gameObject().components())
           if (existing->type() == type) component = existing.get();
         if (!component) Fail(context->file, targetPath, "overrides: the object has no " + typeIt.key());
-        if (!typeIt.value().is_object()) Fail(context->file, targetPath, typeIt.key() + ": must be an object of fields");
+        if (!typeIt.value().is_object())
+          Fail(context->file, targetPath, typeIt.key() + ": must be an object of fields");
         QueueFields(typeIt.value(), *component, *type, context, targetPath, {});
       }
     }
@@ -444,7 +450,8 @@ GameObject* FileReferences::Resolve(const Json& value) {
       throw FieldError(std::string("asset: ") + error.what());
     }
   }
-  if (!value.is_string()) detail::ThrowExpected("a reference (object path, \"#id\" or {\"asset\": path})", value);
+  if (!value.is_string())
+    detail::ThrowExpected("a reference (object path, \"#id\" or {\"asset\": path})", value);
   std::string text = value.get<std::string>();
   GameObject* found = nullptr;
   if (!text.empty() && text[0] == '#') {
@@ -452,7 +459,8 @@ GameObject* FileReferences::Resolve(const Json& value) {
     if (it != file_.ids.end()) found = it->second;
   } else if (file_.isTemplate) {
     GameObject* root = file_.roots.empty() ? nullptr : file_.roots.front();
-    if (root && (text == "." || text.empty())) found = root;
+    if (root && (text == "." || text.empty()))
+      found = root;
     else if (root)
       if (Transform* t = root->transform().Find(text)) found = &t->gameObject();
   } else {
@@ -527,8 +535,8 @@ Json SceneLoader::ParseFile(const std::string& file) {
   } catch (const Json::parse_error& parseError) {
     std::string what = parseError.what();
     size_t colon = what.rfind(": ");
-    throw SceneFileError(file + ": invalid JSON at " + JsonText::LineAndColumn(*text, parseError.byte) + ": " +
-                         (colon == std::string::npos ? what : what.substr(colon + 2)));
+    throw SceneFileError(file + ": invalid JSON at " + JsonText::LineAndColumn(*text, parseError.byte) +
+                         ": " + (colon == std::string::npos ? what : what.substr(colon + 2)));
   } catch (const Json::exception& otherError) {
     // A number beyond the range of a double ("number overflow parsing '1e999'").
     std::string what = otherError.what();
@@ -546,7 +554,8 @@ std::vector<GameObject*> SceneLoader::LoadScene(Engine& engine, const std::strin
   return LoadSceneJson(engine, ParseFile(file), file);
 }
 
-std::vector<GameObject*> SceneLoader::LoadSceneJson(Engine& engine, const Json& document, const std::string& file) {
+std::vector<GameObject*> SceneLoader::LoadSceneJson(Engine& engine, const Json& document,
+                                                    const std::string& file) {
   std::vector<GameObject*> roots = BuildSceneJson(engine, document, file);
   for (GameObject* root : roots) root->WakeSubtree();
   return roots;
@@ -567,7 +576,8 @@ void SceneLoader::RecordFilesRead(std::vector<std::string>* files) {
   record.files = files;
 }
 
-std::vector<GameObject*> SceneLoader::BuildSceneJson(Engine& engine, const Json& document, const std::string& file) {
+std::vector<GameObject*> SceneLoader::BuildSceneJson(Engine& engine, const Json& document,
+                                                     const std::string& file) {
   ChainLink link(file);
   Builder builder(engine, engine.scene());
   std::vector<GameObject*> roots;
@@ -632,7 +642,9 @@ std::string Resources::PathOf(const std::string& path) {
   return base;
 }
 
-bool Resources::Exists(const std::string& path) { return FileIO::Exists(PathOf(path)); }
+bool Resources::Exists(const std::string& path) {
+  return FileIO::Exists(PathOf(path));
+}
 
 GameObject* Resources::Load(const std::string& path) {
   if (!Exists(path)) return nullptr;

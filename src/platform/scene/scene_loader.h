@@ -35,7 +35,8 @@ class SceneLoader {
   // Builds the file's objects in the engine's live scene and wakes them; returns the roots.
   static std::vector<GameObject*> LoadScene(Engine& engine, const std::string& file);
   // Builds objects from already parsed JSON (`file` names it in messages).
-  static std::vector<GameObject*> LoadSceneJson(Engine& engine, const Json& document, const std::string& file);
+  static std::vector<GameObject*> LoadSceneJson(Engine& engine, const Json& document,
+                                                const std::string& file);
   // The template at `path` (a file path, or relative to assets/), loaded once into the asset scene.
   static GameObject& LoadTemplate(Engine& engine, const std::string& path);
   // Parses a JSON file; errors name the file, line and column.
@@ -58,13 +59,15 @@ class SceneLoader {
   static void RecordFilesRead(std::vector<std::string>* files);
 
  private:
-  static std::vector<GameObject*> BuildSceneJson(Engine& engine, const Json& document, const std::string& file);
+  static std::vector<GameObject*> BuildSceneJson(Engine& engine, const Json& document,
+                                                 const std::string& file);
 };
 
 // Packaged resources under assets/, found by path ("LevelTables/Main", "CursorSetting").
 class Resources {
  public:
-  // Folder of the packaged assets: VILLAGE_ASSETS_DIR, else found from the executable's path (see AssetsLocation).
+  // Folder of the packaged assets: VILLAGE_ASSETS_DIR, else found from the executable's path (see
+  // AssetsLocation).
   static std::string AssetsDir();
   // Full path of an asset; `path` may name the file with or without ".json".
   static std::string PathOf(const std::string& path);

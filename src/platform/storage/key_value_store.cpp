@@ -96,7 +96,9 @@ KeyValueStore& KeyValueStore::Default() {
   return *store;
 }
 
-unsigned long long KeyValueStore::DefaultGeneration() { return DefaultGenerationCounter(); }
+unsigned long long KeyValueStore::DefaultGeneration() {
+  return DefaultGenerationCounter();
+}
 
 void KeyValueStore::ResetDefault() {
   if (DefaultStore()) FileSaver::Default().Flush();

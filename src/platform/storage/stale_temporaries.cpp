@@ -24,7 +24,8 @@ long StaleTemporaries::PidOf(const std::string& fileName) {
   size_t at = fileName.rfind(kMarker);
   if (at == std::string::npos || at == 0) return 0;
   std::string digits = fileName.substr(at + kMarker.size());
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
   long pid = std::stol(digits);
   return pid > 0 ? pid : 0;
 }
@@ -39,10 +40,12 @@ int StaleTemporaries::Remove(const std::string& folder) {
     if (pid == 0 || Running(pid)) continue;
     std::error_code removeError;
     if (std::filesystem::remove(entry.path(), removeError)) {
-      Log::Info("removed " + entry.path().string() + ", left by process " + std::to_string(pid) + " mid-write");
+      Log::Info("removed " + entry.path().string() + ", left by process " + std::to_string(pid) +
+                " mid-write");
       ++removed;
     } else {
-      Log::Warning("cannot remove the stale temporary file " + entry.path().string() + ": " + removeError.message());
+      Log::Warning("cannot remove the stale temporary file " + entry.path().string() + ": " +
+                   removeError.message());
     }
   }
   return removed;

@@ -1,8 +1,8 @@
 #include "platform/trace/trace.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <atomic>
 
 namespace engine {
 
@@ -53,7 +53,8 @@ void Trace::Close() {
   active_ = nullptr;
 }
 
-void Trace::Write(std::string_view name, const char* category, Clock::time_point start, Clock::time_point end) {
+void Trace::Write(std::string_view name, const char* category, Clock::time_point start,
+                  Clock::time_point end) {
   using std::chrono::duration;
   double ts = duration<double, std::micro>(start - origin_).count();
   double dur = duration<double, std::micro>(end - start).count();
@@ -63,8 +64,8 @@ void Trace::Write(std::string_view name, const char* category, Clock::time_point
   first_ = false;
   std::fputs("{\"name\":\"", file_);
   WriteEscaped(file_, name);
-  std::fprintf(file_, "\",\"cat\":\"%s\",\"ph\":\"X\",\"ts\":%.3f,\"dur\":%.3f,\"pid\":1,\"tid\":%d}", category, ts, dur,
-               thread);
+  std::fprintf(file_, "\",\"cat\":\"%s\",\"ph\":\"X\",\"ts\":%.3f,\"dur\":%.3f,\"pid\":1,\"tid\":%d}",
+               category, ts, dur, thread);
 }
 
 }  // namespace engine

@@ -42,9 +42,13 @@ void MarkLayoutStale() {
 }
 }  // namespace
 
-void Canvas::OnEnable() { MarkLayoutStale(); }
+void Canvas::OnEnable() {
+  MarkLayoutStale();
+}
 
-void Canvas::OnDisable() { MarkLayoutStale(); }
+void Canvas::OnDisable() {
+  MarkLayoutStale();
+}
 
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform().parent(); t; t = t->parent())
