@@ -66,7 +66,7 @@ void AutoplayDriver::Take(Goal goal, double now) {
   spot_.reset();
   spotsTried_ = 0;
   pathTime_ = kNever;
-  watching_ = false;
+  stuckWatch_.Reset();
 }
 
 void AutoplayDriver::Think(const Situation& situation, double now) {
@@ -134,21 +134,7 @@ engine::Vector2 AutoplayDriver::Heading(const engine::Vector3& from) {
 }
 
 void AutoplayDriver::WatchForStuck(const engine::Vector3& at, bool steering, double now) {
-  if (!steering) {
-    watching_ = false;
-    return;
-  }
-  if (!watching_) {
-    watching_ = true;
-    watchFrom_ = at;
-    watchSince_ = now;
-    return;
-  }
-  if (now - watchSince_ < kStuckSeconds) return;
-  const bool stuck = Flat(at, watchFrom_) < kStuckDistance;
-  watchFrom_ = at;
-  watchSince_ = now;
-  if (!stuck) return;
+  if (!stuckWatch_.Stuck(at, steering, now)) return;
   ++stucks_;
   if (++goalStucks_ >= kStucksBeforeGivingUp) {
     Shun(*goal_, now);
@@ -238,7 +224,7 @@ void AutoplayDriver::WatchForEffect(const Situation& situation, const engine::Ve
 
 void AutoplayDriver::Steer(const std::optional<engine::Vector3>& at, double now) {
   if (!at || !goal_) {
-    watching_ = false;
+    stuckWatch_.Reset();
     stick_.Feed(engine::Vector2(0));
     return;
   }

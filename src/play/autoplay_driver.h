@@ -14,6 +14,7 @@
 #include "play/goal.h"
 #include "play/goal_planner.h"
 #include "play/situation.h"
+#include "play/stuck_watch.h"
 #include "play/virtual_stick.h"
 
 namespace play {
@@ -79,10 +80,7 @@ class AutoplayDriver {
   size_t corner_ = 0;
   double pathTime_ = -1e9;
   engine::Vector3 pathGoal_{0};
-  // Stuck watch: where the player was when the watch began, and since when it steered all along.
-  engine::Vector3 watchFrom_{0};
-  double watchSince_ = 0;
-  bool watching_ = false;
+  StuckWatch stuckWatch_{kStuckSeconds, kStuckDistance};
   int goalStucks_ = 0;
   double goalSince_ = 0;
   double sidestepUntil_ = -1;

@@ -129,21 +129,7 @@ void GuidanceFollower::Steer(double now) {
 // the other side the next time.
 void GuidanceFollower::WatchForStuck(const engine::Vector3& at, bool steering, engine::Vector2 heading,
                                      double now) {
-  if (!steering) {
-    watching_ = false;
-    return;
-  }
-  if (!watching_) {
-    watching_ = true;
-    watchFrom_ = at;
-    watchSince_ = now;
-    return;
-  }
-  if (now - watchSince_ < kStuckSeconds) return;
-  const bool stuck = std::hypot(at.x - watchFrom_.x, at.z - watchFrom_.z) < kStuckDistance;
-  watchFrom_ = at;
-  watchSince_ = now;
-  if (!stuck) return;
+  if (!stuckWatch_.Stuck(at, steering, now)) return;
   ++stucks_;
   const float side = stucks_ % 2 == 0 ? 1.0f : -1.0f;
   sidestep_ = glm::normalize(engine::Vector2(-heading.y, heading.x) * side - heading * 0.3f);

@@ -9,6 +9,7 @@
 #include "platform/core/math.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/object.h"
+#include "play/stuck_watch.h"
 #include "play/virtual_stick.h"
 
 class FirstMinuteHand;
@@ -53,9 +54,7 @@ class GuidanceFollower {
   double guidesFoundAt_ = -100;
   VirtualStick stick_;
   Cue cue_ = Cue::None;
-  bool watching_ = false;
-  engine::Vector3 watchFrom_{0};
-  double watchSince_ = 0;
+  StuckWatch stuckWatch_{kStuckSeconds, kStuckDistance};
   double sidestepUntil_ = -1;
   engine::Vector2 sidestep_{0};
   int stucks_ = 0;

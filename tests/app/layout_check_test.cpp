@@ -15,22 +15,12 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/screen.h"
 #include "play/autoplay_run.h"
+#include "support/sanitizer.h"
 #include "support/temp_data_folder.h"
 
 namespace {
 
-// Sanitizer builds run the game many times slower: there the runs are cut short.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using testsupport::kSanitized;
 
 class LayoutCheckTest : public testing::Test {
  protected:

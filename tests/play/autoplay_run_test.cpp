@@ -13,6 +13,7 @@
 #include "platform/loop/engine.h"
 #include "platform/scene/scene_loader.h"
 #include "play/autoplay_run.h"
+#include "support/sanitizer.h"
 #include "support/temp_data_folder.h"
 
 namespace {
@@ -84,18 +85,7 @@ TEST(AutoplayRunTest, OneSeedIsOneRun) {
   EXPECT_GT(first.report.goals, 3) << "the bot got going";
 }
 
-// Sanitizer builds run the game many times slower: there the play-through is cut to its first levels.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using testsupport::kSanitized;
 
 TEST(AutoplayRunTest, TheBotClearsTheWholeVillageInTwentyToFortyMinutesNeverIdleLong) {
   const double minutes = kSanitized ? 4 : 45;

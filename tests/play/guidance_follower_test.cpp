@@ -10,24 +10,14 @@
 #include "platform/loop/engine.h"
 #include "platform/scene/scene_loader.h"
 #include "play/autoplay_run.h"
+#include "support/sanitizer.h"
 #include "support/temp_data_folder.h"
 #include "village/upgrade_board.h"
 #include "world/chunk.h"
 
 namespace {
 
-// Sanitizer builds run the game many times slower: there the runs are cut short.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using testsupport::kSanitized;
 
 bool AnyChunkUnlocked(const engine::Scene& scene) {
   for (const Chunk* chunk : scene.FindObjectsOfType<Chunk>())
