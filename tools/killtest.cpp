@@ -431,11 +431,16 @@ class KillTest {
     std::fflush(out);
   }
 
-  // Runs the game; returns its pid (kill) or waits for it and returns its exit code in `code`.
+  // Runs the game headless with these arguments after the data folder; returns its pid.
   pid_t Start(const std::vector<std::string>& extra, bool ledger = false) {
     std::vector<std::string> arguments{options_.village, "--headless", "--quiet", "--data-dir",
                                        data_.string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return Spawn(std::move(arguments), ledger);
+  }
+
+  // Starts the village executable with its whole command line, with or without the save ledger.
+  pid_t Spawn(std::vector<std::string> arguments, bool ledger) {
     pid_t child = fork();
     if (child == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);  // a game never outlives the test
@@ -467,27 +472,12 @@ class KillTest {
   pid_t StartPlaying(int kill) {
     fs::remove(ledger_);
     if (options_.autoplay)
-      return StartArguments({options_.village, "autoplay", "--quiet", "--data-dir", data_.string(), "--seed",
-                             std::to_string(kill)});
+      return Spawn({options_.village, "autoplay", "--quiet", "--data-dir", data_.string(), "--seed",
+                    std::to_string(kill)},
+                   true);
     std::ofstream(timeline_) << WalkTimeline(random_);
     return Start({"--seconds", "100000", "--input", timeline_.string(), "--seed", std::to_string(kill)},
                  true);
-  }
-
-  pid_t StartArguments(std::vector<std::string> arguments) {
-    pid_t child = fork();
-    if (child == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      setenv(engine::SaveLedger::kVariable, ledger_.c_str(), 1);
-      std::vector<char*> argv;
-      for (auto& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      freopen("/dev/null", "w", stdout);
-      freopen("/dev/null", "w", stderr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    return child;
   }
 
   StoreState ReadStores() const {
