@@ -244,8 +244,9 @@ CLI::App* AddAutoplayCommand(CLI::App& cli, AutoplayOptions& options) {
   command->add_option("--size", options.size, "screen size WxH (default 540x960)");
   command->add_flag(
       "--layout-check", options.layoutCheck,
-      "check sampled frames: labels and marker clear of the interface and the edges, no stand-in "
-      "models, guidance whenever something can be done (exit 1 on a finding)");
+      "check sampled frames: labels and marker clear of the interface and the edges, the interface "
+      "on the screen, apart and at most a fifth of it, no stand-in models, guidance whenever "
+      "something can be done (exit 1 on a finding)");
   AddTraceOption(*command);
   return command;
 }

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/label_keep_out.h"
+#include "platform/ui/ui_transform.h"
 #include "play/goal_planner.h"
 #include "play/situation_reader.h"
 #include "village/player.h"
@@ -27,6 +28,11 @@ std::string Describe(const engine::Rect& rect) {
   char text[96];
   std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", rect.x, rect.y, rect.width, rect.height);
   return text;
+}
+
+engine::Rect ScreenRectOf(const engine::LabelKeepOut& element) {
+  const auto* rect = element.gameObject().GetComponent<engine::UITransform>();
+  return rect ? rect->screenRect() : engine::Rect();
 }
 
 template <class T>
@@ -52,6 +58,7 @@ void LayoutCheck::CheckFrame(double now) {
   interface_ = engine::LabelKeepOut::ActiveRects();
   CheckLabels(now);
   CheckMarker(now);
+  CheckInterface(now);
   CheckModels(now);
   CheckGuidance(now);
 }
@@ -94,6 +101,31 @@ void LayoutCheck::CheckMarker(double now) {
       maxY = std::max(maxY, at.y);
     }
     CheckRect(engine::Rect(minX, minY, maxX - minX, maxY - minY), guide->marker->gameObject().path(), now);
+  }
+}
+
+// The interface as a whole: on the screen, its parts apart, and not taking over the screen (a
+// canvas scaled the wrong way for the window's shape makes the top bar a quarter of it).
+void LayoutCheck::CheckInterface(double now) {
+  const float w = static_cast<float>(list_.screenWidth), h = static_cast<float>(list_.screenHeight);
+  const std::vector<const engine::LabelKeepOut*> elements = engine::LabelKeepOut::ActiveElements();
+  float covered = 0;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const engine::Rect rect = ScreenRectOf(*elements[i]);
+    const std::string path = elements[i]->gameObject().path();
+    if (rect.xMin() < -kTolerancePixels || rect.yMin() < -kTolerancePixels ||
+        rect.xMax() > w + kTolerancePixels || rect.yMax() > h + kTolerancePixels)
+      Note("interface off the screen", path + " " + Describe(rect), now);
+    covered += std::max(0.0f, std::min(rect.xMax(), w) - std::max(rect.xMin(), 0.0f)) *
+               std::max(0.0f, std::min(rect.yMax(), h) - std::max(rect.yMin(), 0.0f));
+    for (size_t j = i + 1; j < elements.size(); ++j)
+      if (Overlap(rect, ScreenRectOf(*elements[j]), kTolerancePixels))
+        Note("interface overlap", path + " and " + elements[j]->gameObject().path(), now);
+  }
+  if (w > 0 && h > 0 && covered > kInterfaceShare * w * h) {
+    char share[32];
+    std::snprintf(share, sizeof share, "%.0f %%", 100 * covered / (w * h));
+    Note("interface too large", std::string("interface (") + share + " of the screen)", now);
   }
 }
 

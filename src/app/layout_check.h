@@ -5,6 +5,8 @@
 //   is not cut by the screen's edge (one wholly off the screen is out of view, not cut);
 // - nothing is drawn with a stand-in (an unknown model drawn as a box) or as a placeholder block (an
 //   opaque bare box at least `kPlaceholderSize` across every way);
+// - the interface itself (the elements labels keep out of) stays on the screen, its elements clear of
+//   each other, and together they cover at most `kInterfaceShare` of the screen;
 // - whenever something can be done (the goal planner offers a goal the player is not at), an arrow,
 //   a marker, a hint line, the first-minute hand or a panel's own hint shows.
 // A finding is kept once per kind and object, with the game time first seen and how often it was.
@@ -20,8 +22,8 @@
 namespace app {
 
 struct LayoutFinding {
-  std::string
-      kind;  // "under the interface", "cut at the edge", "stand-in model", "placeholder block", "no guidance"
+  std::string kind;  // "under the interface", "cut at the edge", "interface off the screen", "interface
+                     // overlap", "interface too large", "stand-in model", "placeholder block", "no guidance"
   std::string what;  // the object's path (and for overlaps the rectangles)
   double firstSeconds = 0;
   int frames = 0;
@@ -41,11 +43,13 @@ class LayoutCheck {
   static constexpr double kSampleSeconds = 0.5;
   static constexpr float kPlaceholderSize = 1.5f;
   static constexpr float kTolerancePixels = 1.0f;
+  static constexpr float kInterfaceShare = 0.2f;
 
  private:
   void CheckFrame(double now);
   void CheckLabels(double now);
   void CheckMarker(double now);
+  void CheckInterface(double now);
   void CheckModels(double now);
   void CheckGuidance(double now);
   void CheckRect(const engine::Rect& rect, const std::string& what, double now);

@@ -1,6 +1,7 @@
 // The layout check on real play, and on small faults put into the village: a short stretch of the
-// guidance-following bot at a portrait and a landscape size leaves no finding, while an unknown
-// model, a bare block and guidance switched off are each found.
+// guidance-following bot at a portrait and a landscape size leaves no finding, the interface fits
+// portrait and landscape windows, while an unknown model, a bare block, guidance switched off and a
+// canvas scaled by width in a landscape window are each found.
 #include "app/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "platform/loop/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/screen.h"
 #include "play/autoplay_run.h"
 #include "support/sanitizer.h"
@@ -63,6 +66,47 @@ TEST_F(LayoutCheckTest, AShortStretchOfGuidedPlayHasNoFinding) {
       ADD_FAILURE() << finding.firstSeconds << " s " << finding.kind << ": " << finding.what;
     TearDown();
   }
+}
+
+// Portrait windows keep the scale they always had; landscape ones scale the interface by height, so
+// it covers the same share of the screen. Scaled by width (the rule for narrow screens) a landscape
+// window's top bar takes a quarter of the screen, which the check reports.
+TEST_F(LayoutCheckTest, TheInterfaceFitsPortraitAndLandscapeWindows) {
+  struct Case {
+    int width, height;
+    float scale;  // of the main interface canvas
+  };
+  const Case cases[] = {
+      {540, 960, 0.5f}, {720, 1280, 720 / 1080.0f}, {900, 700, 700 / 1920.0f}, {1280, 720, 720 / 1920.0f}};
+  auto interfaceFindings = [&](const app::LayoutCheck& check) {
+    std::vector<std::string> found;
+    for (const app::LayoutFinding& finding : check.findings())
+      if (finding.kind.starts_with("interface")) found.push_back(finding.kind + ": " + finding.what);
+    return found;
+  };
+  auto sample = [&]() {
+    auto check = std::make_unique<app::LayoutCheck>(*engine_);
+    for (int i = 0; i < 40; ++i) {
+      engine_->RunFrames(1);
+      check->AfterFrame();
+    }
+    return check;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Load(c.width, c.height);
+    engine::Engine::CurrentScope current(*engine_);
+    engine_->RunFrames(2);
+    EXPECT_NEAR(engine_->scene().Find("UI")->GetComponent<engine::Canvas>()->scaleFactor(), c.scale, 1e-5);
+    EXPECT_EQ(interfaceFindings(*sample()), std::vector<std::string>{});
+    TearDown();
+  }
+  Load(900, 700);
+  engine::Engine::CurrentScope current(*engine_);
+  for (engine::CanvasScaler* scaler : engine_->scene().FindObjectsOfType<engine::CanvasScaler>())
+    scaler->screenMatchMode = engine::ScreenMatchMode::MatchWidthOrHeight;
+  engine_->RunFrames(2);
+  EXPECT_TRUE(Found(*sample(), "interface too large", "interface"));
 }
 
 TEST_F(LayoutCheckTest, FindsAStandInModelABareBlockAndAFrameWithoutGuidance) {

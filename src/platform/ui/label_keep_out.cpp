@@ -37,6 +37,13 @@ LabelKeepOut::~LabelKeepOut() {
   std::erase(Shown(), this);
 }
 
+std::vector<const LabelKeepOut*> LabelKeepOut::ActiveElements() {
+  std::vector<const LabelKeepOut*> elements;
+  for (LabelKeepOut* area : Shown())
+    if (area->isActiveAndEnabled()) elements.push_back(area);
+  return elements;
+}
+
 std::vector<Rect> LabelKeepOut::ActiveRects() {
   std::vector<Rect> rects;
   for (LabelKeepOut* area : Shown())

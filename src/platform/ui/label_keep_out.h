@@ -15,6 +15,8 @@ class LabelKeepOut : public Component {
   void OnDisable() override;
   ~LabelKeepOut() override;
 
+  // Every shown element, in the order they were shown.
+  static std::vector<const LabelKeepOut*> ActiveElements();
   // Screen rectangles (pixels, origin lower left) of every shown element.
   static std::vector<Rect> ActiveRects();
   // The same, with the space beyond each edge of a `width` x `height` screen (pixels) coming
