@@ -24,6 +24,9 @@ struct ColliderBody {
   uint64_t poseStamp = 0;
   Vector3 poseCenter{0};
   Vector3 poseScale{1};
+  // The collider's flags as last synced (its group follows from them).
+  bool trigger = false;
+  bool moving = false;
 };
 
 }  // namespace engine::physics

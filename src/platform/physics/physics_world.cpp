@@ -62,8 +62,21 @@ void PhysicsWorld::OnBeforeUpdate() {
   SyncTransforms();
 }
 
+// A collider whose transform chain, centre, flags, layer and sizes are as last synced: nothing to do.
+// (A collider joining the world has no group yet and is always worked out.)
+bool PhysicsWorld::Unchanged(const Collider& collider, const ColliderBody& body) {
+  return body.shape && body.group != 0 && collider.transform().WorldChangeStamp() == body.poseStamp &&
+         collider.center == body.poseCenter && collider.isTrigger == body.trigger &&
+         collider.moving == body.moving && (collider.gameObject().layer & 31) == body.layer &&
+         collider.Dims(body.poseScale) == body.dims;
+}
+
 bool PhysicsWorld::Place(Collider& collider) {
   ColliderBody& body = *collider.body_;
+  if (Unchanged(collider, body)) return false;
+  ++placementsWorkedOut_;
+  body.trigger = collider.isTrigger;
+  body.moving = collider.moving;
   uint64_t stamp = collider.transform().WorldChangeStamp();
   bool unmoved = body.shape && stamp == body.poseStamp && collider.center == body.poseCenter;
   physics::WorldPose pose{};

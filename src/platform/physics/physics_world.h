@@ -76,6 +76,9 @@ class PhysicsWorld : public EngineSystem {
   // Colliders in the world, in no particular order.
   const std::vector<Collider*>& colliders() const { return colliders_; }
   const TriggerContacts& contacts() const { return contacts_; }
+  // Syncs that found something changed about a collider (placement, sizes, flags or layer) and worked
+  // it out again; a collider left alone costs a comparison per sync and is not counted.
+  long long placementsWorkedOut() const { return placementsWorkedOut_; }
   PhysicsQueries& queries() { return *queries_; }
   btCollisionWorld& bulletWorld() { return *world_; }
 
@@ -85,6 +88,7 @@ class PhysicsWorld : public EngineSystem {
   void Remove(Collider& collider);
   // Brings shape, group and placement up to date; true when Bullet must take the object anew.
   bool Place(Collider& collider);
+  static bool Unchanged(const Collider& collider, const physics::ColliderBody& body);
   void Insert(physics::ColliderBody& body);
   void ClearContactPoints();
   std::vector<TriggerContacts::Touch> TouchingPairs();
@@ -107,6 +111,7 @@ class PhysicsWorld : public EngineSystem {
   uint64_t membership_ = 0;  // counts colliders coming and going
   uint64_t nextSerial_ = 1;
   int insertsSinceOptimize_ = 0;
+  long long placementsWorkedOut_ = 0;
   bool evaluating_ = false;
   // Counts placements, arrivals and departures of colliders per layer; a query's answer stands while
   // the sum over its layers stays.
