@@ -2,7 +2,9 @@
 
 #include "platform/device/vibrator.h"
 #include "platform/log/log.h"
+#include "platform/loop/engine.h"
 #include "platform/loop/time.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
@@ -59,6 +61,10 @@ void Player::init(Level* lv, Tovax::FullScreenInputHandler* ih) {
   // the input handler feeds, or else the scene's.
   if (!joystick && ih && ih->receiver) joystick.Reset(ih->receiver->GetComponent<engine::Joystick>());
   if (!joystick) joystick.Reset(gameObject().scene().FindObjectOfType<engine::Joystick>());
+  // The crowd spends its best avoidance on the agents around the player. (Looked up, not created:
+  // the scene's agents and surface have made it if the level navigates.)
+  if (auto* navigation = engine::Engine::Current().FindSystem<engine::NavigationSystem>())
+    navigation->SetDetailFocus(&transform());
 }
 
 void Player::AuthoringError(const std::string& problem) const {

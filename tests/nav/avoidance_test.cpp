@@ -1,10 +1,11 @@
 // Agents passing each other: they do not overlap, and the more important agent (the lower
-// avoidancePriority) keeps its line while the other makes way.
+// avoidancePriority) keeps its line while the other makes way; far from the focus too.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "nav/nav_test_scene.h"
+#include "platform/nav/navigation_system.h"
 
 using namespace engine;
 using navtest::Distance2D;
@@ -84,5 +85,50 @@ TEST(AvoidanceTest, EquallyImportantAgentsBothMakeRoom) {
   EXPECT_GT(eastDrift, 0.2f);
   EXPECT_GT(westDrift, 0.2f);
 }
+
+// Agents far from the focus sample fewer velocities, yet still make room for each other.
+struct DetailCase {
+  const char* name;
+  bool focused;      // the system has a focus at all
+  Vector3 focus;     // where it stands
+  bool expectCheap;  // the pair avoids with the cheapest sampling
+};
+
+class AvoidanceDetailTest : public ::testing::TestWithParam<DetailCase> {};
+
+TEST_P(AvoidanceDetailTest, AgentsMakeRoomWhateverTheirDistanceFromTheFocus) {
+  NavTestScene scene;
+  scene.AddGround("Ground", 30, 30);
+  ASSERT_TRUE(scene.Bake());
+  auto& focus = scene.engine.scene().CreateGameObject("Focus");
+  focus.transform().SetPosition(GetParam().focus);
+  NavigationSystem& navigation = scene.engine.System<NavigationSystem>();
+  if (GetParam().focused) navigation.SetDetailFocus(&focus.transform());
+  auto& east = scene.AddAgent("East", {-7, 0, 0});
+  auto& west = scene.AddAgent("West", {7, 0, 0});
+  ASSERT_TRUE(east.SetDestination({7, 0, 0}));
+  ASSERT_TRUE(west.SetDestination({-7, 0, 0}));
+  float closest = 100, eastDrift = 0, westDrift = 0;
+  bool bothArrived = scene.RunUntil(
+      [&] {
+        Vector3 a = east.transform().position(), b = west.transform().position();
+        closest = std::min(closest, Distance2D(a, b));
+        eastDrift = std::max(eastDrift, std::fabs(a.z));
+        westDrift = std::max(westDrift, std::fabs(b.z));
+        return Arrived(east) && Arrived(west);
+      },
+      15);
+  ASSERT_TRUE(bothArrived);
+  EXPECT_GE(closest, east.radius + west.radius - 0.05f);
+  EXPECT_GT(eastDrift, 0.2f);
+  EXPECT_GT(westDrift, 0.2f);
+  EXPECT_EQ(navigation.cheapAvoidanceSteps() > 0, GetParam().expectCheap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, AvoidanceDetailTest,
+                         ::testing::Values(DetailCase{"none", false, Vector3(0), false},
+                                           DetailCase{"beside", true, {0, 0, 3}, false},
+                                           DetailCase{"far", true, {0, 0, 40}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,9 @@ namespace engine {
 class NavCrowd {
  public:
   static constexpr int kMaxPathPolygons = 256;  // a crowd agent's corridor holds this many
+  // Avoidance presets, by how many velocities they sample.
+  static constexpr int kCheapestQuality = 0;
+  static constexpr int kBestQuality = 3;
 
   NavCrowd(NavMesh& mesh, int capacity, float maxAgentRadius);
   ~NavCrowd();

@@ -16,6 +16,7 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 namespace {
@@ -72,7 +73,13 @@ dtQueryFilter FilterFor(int areaMask) {
   return filter;
 }
 
-dtCrowdAgentParams ParamsFor(NavMeshAgent& agent, NavCrowd& crowd, float speedLimit, bool avoiding) {
+// The crowd's avoidance preset an agent asks for (0 cheapest .. 3 best).
+int RequestedQuality(const NavMeshAgent& agent) {
+  return std::clamp(static_cast<int>(agent.obstacleAvoidanceType) - 1, 0, NavCrowd::kBestQuality);
+}
+
+dtCrowdAgentParams ParamsFor(NavMeshAgent& agent, NavCrowd& crowd, float speedLimit, bool avoiding,
+                             int quality) {
   dtCrowdAgentParams params{};
   params.radius = std::max(agent.radius, 0.01f);
   params.height = std::max(agent.height, 0.01f);
@@ -83,8 +90,7 @@ dtCrowdAgentParams ParamsFor(NavMeshAgent& agent, NavCrowd& crowd, float speedLi
   params.separationWeight = 0;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (avoiding) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  int quality = static_cast<int>(agent.obstacleAvoidanceType) - 1;
-  params.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(quality, 0, 3));
+  params.obstacleAvoidanceType = static_cast<unsigned char>(quality);
   params.queryFilterType = static_cast<unsigned char>(crowd.FilterFor(agent.areaMask));
   params.userData = &agent;
   return params;
@@ -166,7 +172,7 @@ void NavigationSystem::Grow() {
 bool NavigationSystem::Place(NavMeshAgent& agent, const Vector3& position, const Vector3& reach) {
   NavMesh::Location spot = mesh_->FindNearest(position, reach, agent.areaMask);
   if (!spot) return false;
-  dtCrowdAgentParams params = ParamsFor(agent, *crowd_, agent.speed, true);
+  dtCrowdAgentParams params = ParamsFor(agent, *crowd_, agent.speed, true, RequestedQuality(agent));
   int slot = crowd_->Add(spot.point, params);
   if (slot < 0) {
     Grow();  // re-seats every agent, this one included
@@ -385,8 +391,17 @@ void NavigationSystem::PrepareStep() {
                                     remaining, state.endDistance2D,
                                     state.endAmongCorners && !state.shortOfTarget, avoiding});
     }
-    crowd_->SetParams(state.crowdSlot, ParamsFor(*agent, *crowd_, limit, avoiding));
+    const int quality = AvoidanceQuality(*agent);
+    if (avoiding && quality < RequestedQuality(*agent)) ++cheapAvoidanceSteps_;
+    crowd_->SetParams(state.crowdSlot, ParamsFor(*agent, *crowd_, limit, avoiding, quality));
   }
+}
+
+int NavigationSystem::AvoidanceQuality(const NavMeshAgent& agent) const {
+  const Transform* focus = focus_.get();
+  if (!focus || Distance2D(agent.state_.nextPosition, focus->position()) <= kDetailRange)
+    return RequestedQuality(agent);
+  return NavCrowd::kCheapestQuality;
 }
 
 void NavigationSystem::ReadBack(float deltaTime) {

@@ -12,11 +12,17 @@
 //
 // A new mesh (a rebuild) re-seats every agent at its current position and re-plans its path, so
 // agents keep walking across a rebuild.
+//
+// Avoidance has a level of detail: once the game names a focus (the player), agents farther than
+// kDetailRange from it steer round their neighbours with the cheapest velocity sampling (a sixth of
+// the samples of the best), nearer ones with the quality they ask for. Far agents still avoid each
+// other; they only choose among fewer velocities.
 #include <memory>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/loop/engine_system.h"
+#include "platform/scene/object.h"
 
 namespace engine {
 
@@ -24,11 +30,13 @@ class NavCrowd;
 class NavMesh;
 class NavMeshAgent;
 class NavMeshSurface;
+class Transform;
 
 class NavigationSystem : public EngineSystem {
  public:
   static constexpr float kMaxStep = 0.1f;
   static constexpr int kMaxSubsteps = 4;
+  static constexpr float kDetailRange = 10.0f;
 
   NavigationSystem();
   ~NavigationSystem() override;
@@ -53,6 +61,11 @@ class NavigationSystem : public EngineSystem {
   int crowdCapacity() const { return capacity_; }
   // Paths measured through their corners so far (each walks the path).
   long long pathLengthsMeasured() const { return lengthsMeasured_; }
+
+  // Where avoidance is worth its full quality (null: everywhere).
+  void SetDetailFocus(Transform* focus) { focus_ = focus; }
+  // Agent steps so far that avoided with the cheapest sampling because they were far from the focus.
+  long long cheapAvoidanceSteps() const { return cheapAvoidanceSteps_; }
 
   // Measures the path of an agent that so far only needed a bound on its length.
   void MeasurePendingLength(NavMeshAgent& agent);
@@ -79,6 +92,7 @@ class NavigationSystem : public EngineSystem {
   void PlanPaths();
   void PlanPath(NavMeshAgent& agent);
   void PrepareStep();
+  int AvoidanceQuality(const NavMeshAgent& agent) const;
   void ReadBack(float deltaTime);
   void MeasurePath(NavMeshAgent& agent);
   void MeasureLength(NavMeshAgent& agent);
@@ -94,6 +108,8 @@ class NavigationSystem : public EngineSystem {
   std::vector<NavMeshAgent*> bySlot_;
   std::vector<NavMeshSurface*> surfaces_;
   long long lengthsMeasured_ = 0;
+  Ref<Transform> focus_;
+  long long cheapAvoidanceSteps_ = 0;
 };
 
 }  // namespace engine
