@@ -53,6 +53,8 @@ void VillageCompletion::Start() {
   engine::KeyValueStore& store = engine::KeyValueStore::Default();
   playSeconds_ = std::max(0, store.GetInt(kPlaySecondsKey, 0));
   shown_ = store.GetInt(kShownKey, 0) != 0;
+  if (const int completed = store.GetInt(kCompletedSecondsKey, -1); completed >= 0)
+    completedInEarlierRun_ = completed;
   if (panel) panel->SetActive(false);
   if (sweepCamera) sweepCamera->SetPriority(0);
   if (soundMasterData) {
@@ -96,6 +98,8 @@ void VillageCompletion::Watch() {
   if (!progress.Complete()) return;
   if (!atStart) {
     completedAt_ = playSeconds_;
+    engine::KeyValueStore::Default().SetInt(kCompletedSecondsKey,
+                                            static_cast<int>(std::min(playSeconds_, 2.0e9)));
     engine::Log::Info("village complete after " + FormatPlayTime(playSeconds_));
   }
   if (shown_) {
@@ -175,7 +179,7 @@ void VillageCompletion::ShowCard() {
   SavePlayTime();
   const VillageProgress progress = VillageProgress::Count(engine::Engine::Current().scene());
   if (titleText) titleText->SetText(VillageTexts::CompleteTitle());
-  if (summaryText) summaryText->SetText(SummaryText(progress, completedAt_.value_or(playSeconds_)));
+  if (summaryText) summaryText->SetText(SummaryText(progress, CardPlaySeconds()));
   if (hintText) hintText->SetText(VillageTexts::TapToContinue());
   if (panel) panel->SetActive(true);
 }
@@ -184,6 +188,11 @@ void VillageCompletion::ShowCard() {
 void VillageCompletion::HoldJoystick(bool held) {
   if (engine::Joystick* stick = engine::Engine::Current().scene().FindObjectOfType<engine::Joystick>())
     stick->SetEnabled(!held);
+}
+
+double VillageCompletion::CardPlaySeconds() const {
+  if (completedAt_) return *completedAt_;
+  return completedInEarlierRun_.value_or(playSeconds_);
 }
 
 void VillageCompletion::SavePlayTime() {

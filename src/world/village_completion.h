@@ -8,7 +8,8 @@
 // the key-value store remembers it, and a run that ended before the card shows it at the next start.
 // Play time is counted over the game clock and kept under "VillageCompletion.playSeconds" (written
 // every few seconds, at pause and when the scene ends). The moment of completion is logged as
-// "village complete after m:ss" of play time.
+// "village complete after m:ss" of play time and kept under "VillageCompletion.completedSeconds", so a
+// card shown at a later start still names the completion second, not the play time at that start.
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ class VillageCompletion : public engine::Component, public engine::IPointerClick
  public:
   static constexpr const char* kShownKey = "VillageCompletion.shown";
   static constexpr const char* kPlaySecondsKey = "VillageCompletion.playSeconds";
+  static constexpr const char* kCompletedSecondsKey = "VillageCompletion.completedSeconds";
   static constexpr double kPlayTimeSaveSeconds = 5;
   static constexpr int kSweepPriority = 200;
 
@@ -64,6 +66,8 @@ class VillageCompletion : public engine::Component, public engine::IPointerClick
   // "m:ss" below an hour, "h:mm:ss" from one.
   static std::string FormatPlayTime(double seconds);
   static std::string SummaryText(const VillageProgress& progress, double playSeconds);
+  // The play time the card names: the completion second, of this run or a stored one, else now.
+  double CardPlaySeconds() const;
 
  private:
   void Watch();
@@ -86,6 +90,7 @@ class VillageCompletion : public engine::Component, public engine::IPointerClick
   double sinceCounted_ = 0;
   Phase phase_ = Phase::Playing;
   std::optional<double> completedAt_;
+  std::optional<double> completedInEarlierRun_;  // the stored completion second, if one was kept
   std::unique_ptr<Wembric::Scripts::Presentations::AudioPlayer<Sound>> audioPlayer_;
   engine::Subscription expAdded_, penBought_, chunkBought_;
 };

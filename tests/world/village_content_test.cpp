@@ -420,11 +420,19 @@ TEST_F(VillageEndingTest, AnEndingCutShortByClosingShowsAtTheNextStart) {
   Prepare({.chunk = true});
   session.Give(CropType::Hamburger, 1);
   LastChunk().TryUnlock();
+  session.RunFrames(2);
+  ASSERT_TRUE(completion().CompletedAt());
+  const std::string completedAt = VillageCompletion::FormatPlayTime(*completion().CompletedAt());
   session.RunSeconds(2);
   EXPECT_FALSE(completion().IsShowing());
   session.Restart();
   session.RunSeconds(EndingSeconds());
-  EXPECT_TRUE(completion().IsShowing());
+  ASSERT_TRUE(completion().IsShowing());
+  const std::string now = VillageCompletion::FormatPlayTime(completion().PlaySeconds());
+  ASSERT_NE(now, completedAt) << "the run must play on past the completion second";
+  EXPECT_NE(completion().summaryText->text.find(completedAt), std::string::npos)
+      << "the card names the completion second, not the play time at the next start: "
+      << completion().summaryText->text;
 }
 
 TEST(VillageCompletionText, PlayTimeReadsAsMinutesOrHours) {
