@@ -38,12 +38,16 @@ void PoseRig::Start() {
   captured_ = true;
 }
 
-void PoseRig::Place(const Ref<Transform>& part, const Rest& rest, const Vector3& offset,
-                    const Vector3& euler) {
+void PoseRig::Place(const Ref<Transform>& part, Rest& rest, const Vector3& offset, const Vector3& euler) {
   Transform* t = part.get();
   if (!t) return;
   t->SetLocalPosition(rest.position + offset);
-  t->SetLocalRotation(rest.rotation * math::Euler(euler));
+  if (!rest.turned || euler != rest.euler) {
+    rest.turn = rest.rotation * math::Euler(euler);
+    rest.euler = euler;
+    rest.turned = true;
+  }
+  t->SetLocalRotation(rest.turn);
 }
 
 void PoseRig::LateUpdate() {

@@ -22,12 +22,16 @@ class PoseRig : public Component {
   void LateUpdate() override;
 
  private:
+  // A part's rest pose, and the last turn worked out from it: poses hold most angles from frame to
+  // frame, so the rotation is worked out again only when its angles change.
   struct Rest {
     Vector3 position{0};
     Quaternion rotation{1, 0, 0, 0};
+    bool turned = false;
+    Vector3 euler{0};
+    Quaternion turn{1, 0, 0, 0};  // rotation turned by euler
   };
-  static void Place(const Ref<Transform>& part, const Rest& rest, const Vector3& offset,
-                    const Vector3& euler);
+  static void Place(const Ref<Transform>& part, Rest& rest, const Vector3& offset, const Vector3& euler);
 
   Rest body_, head_, leftArm_, rightArm_, leftLeg_, rightLeg_;
   bool captured_ = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/log/log.h"
 #include "platform/loop/time.h"
@@ -365,6 +366,8 @@ void NavigationSystem::PlanPath(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::PrepareStep() {
+  std::optional<Vector3> focus;
+  if (const Transform* focusTransform = focus_.get()) focus = focusTransform->position();
   std::vector<int> neighbours;
   for (NavMeshAgent* agent : agents_) {
     NavAgentState& state = agent->state_;
@@ -391,17 +394,17 @@ void NavigationSystem::PrepareStep() {
                                     remaining, state.endDistance2D,
                                     state.endAmongCorners && !state.shortOfTarget, avoiding});
     }
-    const int quality = AvoidanceQuality(*agent);
+    const int quality = AvoidanceQuality(*agent, focus);
     if (avoiding && quality < RequestedQuality(*agent)) ++cheapAvoidanceSteps_;
     crowd_->SetParams(state.crowdSlot, ParamsFor(*agent, *crowd_, limit, avoiding, quality));
   }
 }
 
-int NavigationSystem::AvoidanceQuality(const NavMeshAgent& agent) const {
-  const Transform* focus = focus_.get();
-  if (!focus || Distance2D(agent.state_.nextPosition, focus->position()) <= kDetailRange)
-    return RequestedQuality(agent);
-  return NavCrowd::kCheapestQuality;
+int NavigationSystem::AvoidanceQuality(const NavMeshAgent& agent, const std::optional<Vector3>& focus) {
+  if (!focus) return RequestedQuality(agent);
+  const float dx = agent.state_.nextPosition.x - focus->x, dz = agent.state_.nextPosition.z - focus->z;
+  return dx * dx + dz * dz <= kDetailRange * kDetailRange ? RequestedQuality(agent)
+                                                          : NavCrowd::kCheapestQuality;
 }
 
 void NavigationSystem::ReadBack(float deltaTime) {

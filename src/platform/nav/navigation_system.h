@@ -18,6 +18,7 @@
 // the samples of the best), nearer ones with the quality they ask for. Far agents still avoid each
 // other; they only choose among fewer velocities.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -92,7 +93,7 @@ class NavigationSystem : public EngineSystem {
   void PlanPaths();
   void PlanPath(NavMeshAgent& agent);
   void PrepareStep();
-  int AvoidanceQuality(const NavMeshAgent& agent) const;
+  static int AvoidanceQuality(const NavMeshAgent& agent, const std::optional<Vector3>& focus);
   void ReadBack(float deltaTime);
   void MeasurePath(NavMeshAgent& agent);
   void MeasureLength(NavMeshAgent& agent);
