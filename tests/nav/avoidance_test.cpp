@@ -123,6 +123,39 @@ TEST_P(AvoidanceDetailTest, AgentsMakeRoomWhateverTheirDistanceFromTheFocus) {
   EXPECT_GT(eastDrift, 0.2f);
   EXPECT_GT(westDrift, 0.2f);
   EXPECT_EQ(navigation.cheapAvoidanceSteps() > 0, GetParam().expectCheap);
+  EXPECT_EQ(navigation.shortcutLooksSkipped() > 0, GetParam().expectCheap);
+}
+
+// A far agent straightens its corridor less often; round a wall it still keeps out of it and
+// arrives when one near the focus does.
+TEST(AvoidanceDetailTest, AFarAgentTakesTheSameWayRoundAWall) {
+  float arrival[2] = {0, 0};
+  for (int far = 0; far < 2; ++far) {
+    NavTestScene scene;
+    scene.AddGround("Ground", 30, 30);
+    scene.AddObstacle("Wall", 0, 2, 1, 12);
+    ASSERT_TRUE(scene.Bake());
+    auto& focus = scene.engine.scene().CreateGameObject("Focus");
+    focus.transform().SetPosition(far ? Vector3(0, 0, 60) : Vector3(0, 0, 0));
+    NavigationSystem& navigation = scene.engine.System<NavigationSystem>();
+    navigation.SetDetailFocus(&focus.transform());
+    auto& walker = scene.AddAgent("Walker", {-8, 0, 3});
+    ASSERT_TRUE(walker.SetDestination({8, 0, 3}));
+    int frames = 0;
+    bool insideWall = false;
+    ASSERT_TRUE(scene.RunUntil(
+        [&] {
+          Vector3 p = walker.transform().position();
+          insideWall |= std::fabs(p.x) < 0.5f && p.z > -4 && p.z < 8;
+          ++frames;
+          return Arrived(walker);
+        },
+        20));
+    EXPECT_FALSE(insideWall);
+    EXPECT_EQ(navigation.shortcutLooksSkipped() > 0, far == 1);
+    arrival[far] = frames / 60.0f;
+  }
+  EXPECT_NEAR(arrival[1], arrival[0], 0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, AvoidanceDetailTest,

@@ -79,19 +79,27 @@ int RequestedQuality(const NavMeshAgent& agent) {
   return std::clamp(static_cast<int>(agent.obstacleAvoidanceType) - 1, 0, NavCrowd::kBestQuality);
 }
 
-dtCrowdAgentParams ParamsFor(NavMeshAgent& agent, NavCrowd& crowd, float speedLimit, bool avoiding,
-                             int quality) {
+// What one step asks of an agent's steering.
+struct StepDetail {
+  float speedLimit;
+  bool avoiding;
+  int quality;     // avoidance preset
+  bool shortcuts;  // looks for a straighter line to the corner after next
+};
+
+dtCrowdAgentParams ParamsFor(NavMeshAgent& agent, NavCrowd& crowd, const StepDetail& detail) {
   dtCrowdAgentParams params{};
   params.radius = std::max(agent.radius, 0.01f);
   params.height = std::max(agent.height, 0.01f);
   params.maxAcceleration = std::max(agent.acceleration, 0.0f);
-  params.maxSpeed = speedLimit;
+  params.maxSpeed = detail.speedLimit;
   params.collisionQueryRange = params.radius * 12;
   params.pathOptimizationRange = params.radius * 30;
   params.separationWeight = 0;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (avoiding) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  params.obstacleAvoidanceType = static_cast<unsigned char>(quality);
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+  if (detail.shortcuts) params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+  if (detail.avoiding) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  params.obstacleAvoidanceType = static_cast<unsigned char>(detail.quality);
   params.queryFilterType = static_cast<unsigned char>(crowd.FilterFor(agent.areaMask));
   params.userData = &agent;
   return params;
@@ -173,7 +181,7 @@ void NavigationSystem::Grow() {
 bool NavigationSystem::Place(NavMeshAgent& agent, const Vector3& position, const Vector3& reach) {
   NavMesh::Location spot = mesh_->FindNearest(position, reach, agent.areaMask);
   if (!spot) return false;
-  dtCrowdAgentParams params = ParamsFor(agent, *crowd_, agent.speed, true, RequestedQuality(agent));
+  dtCrowdAgentParams params = ParamsFor(agent, *crowd_, {agent.speed, true, RequestedQuality(agent), true});
   int slot = crowd_->Add(spot.point, params);
   if (slot < 0) {
     Grow();  // re-seats every agent, this one included
@@ -394,17 +402,21 @@ void NavigationSystem::PrepareStep() {
                                     remaining, state.endDistance2D,
                                     state.endAmongCorners && !state.shortOfTarget, avoiding});
     }
-    const int quality = AvoidanceQuality(*agent, focus);
+    const bool near = NearFocus(*agent, focus);
+    const int quality = near ? RequestedQuality(*agent) : NavCrowd::kCheapestQuality;
     if (avoiding && quality < RequestedQuality(*agent)) ++cheapAvoidanceSteps_;
-    crowd_->SetParams(state.crowdSlot, ParamsFor(*agent, *crowd_, limit, avoiding, quality));
+    // Far agents take turns looking for shortcuts, each on one step in kFarShortcutInterval.
+    const bool shortcuts = near || (steps_ + state.crowdSlot) % kFarShortcutInterval == 0;
+    if (!shortcuts) ++shortcutLooksSkipped_;
+    crowd_->SetParams(state.crowdSlot, ParamsFor(*agent, *crowd_, {limit, avoiding, quality, shortcuts}));
   }
+  ++steps_;
 }
 
-int NavigationSystem::AvoidanceQuality(const NavMeshAgent& agent, const std::optional<Vector3>& focus) {
-  if (!focus) return RequestedQuality(agent);
+bool NavigationSystem::NearFocus(const NavMeshAgent& agent, const std::optional<Vector3>& focus) {
+  if (!focus) return true;
   const float dx = agent.state_.nextPosition.x - focus->x, dz = agent.state_.nextPosition.z - focus->z;
-  return dx * dx + dz * dz <= kDetailRange * kDetailRange ? RequestedQuality(agent)
-                                                          : NavCrowd::kCheapestQuality;
+  return dx * dx + dz * dz <= kDetailRange * kDetailRange;
 }
 
 void NavigationSystem::ReadBack(float deltaTime) {

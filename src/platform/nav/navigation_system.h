@@ -13,10 +13,12 @@
 // A new mesh (a rebuild) re-seats every agent at its current position and re-plans its path, so
 // agents keep walking across a rebuild.
 //
-// Avoidance has a level of detail: once the game names a focus (the player), agents farther than
+// Steering has a level of detail: once the game names a focus (the player), agents farther than
 // kDetailRange from it steer round their neighbours with the cheapest velocity sampling (a sixth of
-// the samples of the best), nearer ones with the quality they ask for. Far agents still avoid each
-// other; they only choose among fewer velocities.
+// the samples of the best) and look for shortcuts along their corridor (a straight line to the
+// corner after next) on one step in kFarShortcutInterval; nearer ones do both every step, with the
+// avoidance quality they ask for. Far agents still avoid each other and follow their paths; they
+// only choose among fewer velocities and straighten their corridor a few steps later.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +40,7 @@ class NavigationSystem : public EngineSystem {
   static constexpr float kMaxStep = 0.1f;
   static constexpr int kMaxSubsteps = 4;
   static constexpr float kDetailRange = 10.0f;
+  static constexpr int kFarShortcutInterval = 4;
 
   NavigationSystem();
   ~NavigationSystem() override;
@@ -67,6 +70,8 @@ class NavigationSystem : public EngineSystem {
   void SetDetailFocus(Transform* focus) { focus_ = focus; }
   // Agent steps so far that avoided with the cheapest sampling because they were far from the focus.
   long long cheapAvoidanceSteps() const { return cheapAvoidanceSteps_; }
+  // Agent steps so far that did not look for a shortcut because the agent was far from the focus.
+  long long shortcutLooksSkipped() const { return shortcutLooksSkipped_; }
 
   // Measures the path of an agent that so far only needed a bound on its length.
   void MeasurePendingLength(NavMeshAgent& agent);
@@ -93,7 +98,7 @@ class NavigationSystem : public EngineSystem {
   void PlanPaths();
   void PlanPath(NavMeshAgent& agent);
   void PrepareStep();
-  static int AvoidanceQuality(const NavMeshAgent& agent, const std::optional<Vector3>& focus);
+  static bool NearFocus(const NavMeshAgent& agent, const std::optional<Vector3>& focus);
   void ReadBack(float deltaTime);
   void MeasurePath(NavMeshAgent& agent);
   void MeasureLength(NavMeshAgent& agent);
@@ -111,6 +116,8 @@ class NavigationSystem : public EngineSystem {
   long long lengthsMeasured_ = 0;
   Ref<Transform> focus_;
   long long cheapAvoidanceSteps_ = 0;
+  long long shortcutLooksSkipped_ = 0;
+  long long steps_ = 0;
 };
 
 }  // namespace engine
