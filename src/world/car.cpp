@@ -4,9 +4,9 @@
 
 #include "platform/loop/time.h"
 #include "platform/nav/nav_mesh_agent.h"
-
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_cache.h"
 #include "platform/tween/tweens.h"
 #include "world/world_manager.h"
 
@@ -14,6 +14,16 @@ namespace {
 
 // Beside the car's front half counts as in its way: it would be run over as the car moves on.
 constexpr float kFrontHalf = 0.8f;
+
+// Every navigation agent of the scene, active or not, gathered again only when its component list changed.
+const std::vector<engine::NavMeshAgent*>& AllWalkers(const engine::Scene& scene) {
+  thread_local engine::SceneCache<std::vector<engine::NavMeshAgent*>> cache;
+  return cache.Get(scene, [](const engine::Scene& of, std::vector<engine::NavMeshAgent*>& walkers) {
+    for (engine::Component* component : of.liveComponents())
+      if (engine::NavMeshAgent* walker = component ? component->As<engine::NavMeshAgent>() : nullptr)
+        walkers.push_back(walker);
+  });
+}
 
 }  // namespace
 
@@ -40,9 +50,12 @@ void Car::GatherStopObjects() {
     for (engine::GameObject* other : gameObject().scene().FindGameObjectsWithTag(tag))
       stopObjects_.push_back({engine::Ref<engine::GameObject>(other), true});
   if (stopsForWalkers)
-    for (engine::NavMeshAgent* walker : gameObject().scene().FindObjectsOfType<engine::NavMeshAgent>())
-      if (!car || &walker->gameObject() != &car->gameObject())
-        stopObjects_.push_back({engine::Ref<engine::GameObject>(&walker->gameObject()), false});
+    for (const engine::NavMeshAgent* walker : AllWalkers(gameObject().scene())) {
+      engine::GameObject& object = walker->gameObject();
+      if (walker->destroyRequested() || !object.activeInHierarchy()) continue;
+      if (!car || &object != &car->gameObject())
+        stopObjects_.push_back({engine::Ref<engine::GameObject>(&object), false});
+    }
   gatheredAt_ = engine::Time::time();
 }
 

@@ -176,6 +176,30 @@ TEST_F(PenAndCarTest, TheCarSeesNewcomersSoonAndForgetsLeaversAtOnce) {
   }
 }
 
+// Walkers are looked up among the agents the scene holds: one made after the car started, and one that
+// was switched off when the car last looked, must both stop it once they stand in its lane.
+TEST_F(PenAndCarTest, TheCarSeesWalkersThatArriveOrWakeUpLater) {
+  Car& car = AddCar(4);
+  auto& sleeper = world.scene().CreateGameObject("Sleeper");
+  sleeper.AddComponent<engine::NavMeshAgent>();
+  sleeper.SetActive(false);
+  world.AddArea({0, 0, 0}, 1);
+  world.Begin();
+  world.engine().RunSeconds(0.3);
+  auto& newcomer = world.scene().CreateGameObject("Newcomer");
+  newcomer.AddComponent<engine::NavMeshAgent>();
+  newcomer.transform().SetPosition(car.car->position() + engine::Vector3(2.5f, 0, 0));
+  world.engine().RunSeconds(Car::kRegatherSeconds + 0.1);
+  EXPECT_TRUE(car.IsWaiting()) << "a walker made later";
+  newcomer.SetActive(false);
+  world.engine().RunFrames(2);
+  ASSERT_FALSE(car.IsWaiting());
+  sleeper.transform().SetPosition(car.car->position() + engine::Vector3(2, 0, 0.5f));
+  sleeper.SetActive(true);
+  world.engine().RunSeconds(Car::kRegatherSeconds + 0.1);
+  EXPECT_TRUE(car.IsWaiting()) << "a walker switched on later";
+}
+
 TEST_F(PenAndCarTest, TheCarJumpsBackToTheStartAfterEveryDrive) {
   Car& car = AddCar(4);
   world.AddArea({0, 0, 0}, 1);
