@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/ui/base_raycaster.h"
 #include "platform/ui/pointer_event.h"
 #include "ui/ui_fixture.h"
 
@@ -110,6 +111,31 @@ TEST_F(PointerEventsTest, HandlerOnAnAncestorReceivesEventsOfItsChildren) {
   label.transform().SetParent(&recorder->transform(), false);
   Press({540, 960});
   EXPECT_EQ(recorder->events, (Events{"down"}));
+}
+
+// Counts the casts the event system asks for (and finds nothing).
+class CountingRaycaster : public BaseRaycaster {
+ public:
+  int casts = 0;
+  void Raycast(PointerEventData&, std::vector<RaycastResult>&) override { ++casts; }
+};
+
+// What lies under the pointer matters only when it goes down or up: a held finger dragging for many
+// frames, or a resting pointer, is not cast again every frame, and the events stay the same.
+TEST_F(PointerEventsTest, OnlyPressAndReleaseCastThePointer) {
+  CountingRaycaster& counter = ui.canvas->gameObject().AddComponent<CountingRaycaster>();
+  MoveTo({540, 960});
+  EXPECT_EQ(counter.casts, 0) << "a pointer that is not pressed";
+  Press({540, 960});
+  EXPECT_EQ(counter.casts, 1);
+  for (int step = 1; step <= 30; ++step) MoveTo({540.0f + 3 * step, 960});
+  EXPECT_EQ(counter.casts, 1) << "a held, dragging pointer";
+  Release();
+  EXPECT_EQ(counter.casts, 2);
+  // Released still over the button (drags of 3 pixels a frame): the press, its drags and the click.
+  ASSERT_GE(recorder->events.size(), 5u);
+  EXPECT_EQ(Events(recorder->events.begin(), recorder->events.begin() + 2), (Events{"down", "begin"}));
+  EXPECT_EQ(Events(recorder->events.end() - 3, recorder->events.end()), (Events{"up", "click", "end"}));
 }
 
 // What a component saw of the input during its Update.

@@ -43,6 +43,7 @@ struct PointerEventData {
   bool useDragThreshold = true;
   int clickCount = 0;
   double clickTime = 0;
+  // What lay under the pointer at the last press or release.
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   Ref<GameObject> pointerEnter;

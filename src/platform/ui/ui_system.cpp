@@ -142,9 +142,13 @@ void UISystem::DispatchPointer() {
   pointer_.delta = position - pointer_.position;
   pointer_.position = position;
   pointer_.pressed = held || down;
-  RaycastAll(pointer_, results_);
-  pointer_.pointerCurrentRaycast = results_.empty() ? RaycastResult{} : results_.front();
-  pointer_.pointerEnter = pointer_.pointerCurrentRaycast.gameObject;
+  // Only a press and a release look at what lies under the pointer (no handler follows the pointer
+  // across elements), so a held or resting pointer is not cast again every frame.
+  if (down || up) {
+    RaycastAll(pointer_, results_);
+    pointer_.pointerCurrentRaycast = results_.empty() ? RaycastResult{} : results_.front();
+    pointer_.pointerEnter = pointer_.pointerCurrentRaycast.gameObject;
+  }
   if (down) Press();
   if (pointer_.pointerDrag && (held || down)) Drag();
   if (up) Release();
