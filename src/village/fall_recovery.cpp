@@ -21,6 +21,8 @@ void FallRecovery::LateUpdate() {
   const Player* character = player.get();
   if (!character) return;
   const engine::Vector3 position = transform().position();
+  // Still where it last stood on the ground: whatever the probe found, nothing would change.
+  if (position == lastSafePosition_) return;
   // Standing on the land: remember the spot (a short ray down onto the player's ground layers).
   if (engine::Physics::Raycast(position + engine::Vector3(0, kProbeLift, 0), engine::Vector3(0, -1, 0),
                                kProbeLift + kProbeDepth, character->groundLayers)) {
