@@ -72,6 +72,8 @@ void AutoplayDriver::Take(Goal goal, double now) {
 void AutoplayDriver::Think(const Situation& situation, double now) {
   const std::optional<engine::Vector3>& at = situation.player;
   if (!at) return;
+  // The goals' words are only for a trace of the run.
+  planner_.SetWords(static_cast<bool>(onGoal));
   const std::vector<Goal> candidates = planner_.Candidates(situation, *at);
   if (goal_) {
     if (std::optional<Goal> fresh = Refreshed(*goal_, candidates))

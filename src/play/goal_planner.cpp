@@ -103,7 +103,7 @@ int Situation::Carried(CropType kind) const {
 }
 
 void GoalPlanner::AddPayments(const Situation& situation, const engine::Vector3& player,
-                              std::vector<Goal>& out) {
+                              std::vector<Goal>& out) const {
   for (const BoardSpot& board : situation.boards) {
     if (board.price <= 0 || board.held <= 0 || board.paused) continue;
     // A long walk is worth it with enough to finish the board; with less, gathering the rest comes
@@ -112,16 +112,18 @@ void GoalPlanner::AddPayments(const Situation& situation, const engine::Vector3&
     Goal goal = GoalAt(GoalKind::PayBoard, board.zone, board.target, worthTheWalk ? kTierPay : kTierOther);
     goal.resource = board.resource;
     goal.amountNeeded = board.price;
-    goal.label = "Pay " + CropTypeName(board.resource) + " into " + board.name;
-    goal.reason = std::string(BoardWord(board.kind)) + ": " + std::to_string(board.price) + " still owed, " +
-                  std::to_string(board.held) + " carried";
+    if (words_) {
+      goal.label = "Pay " + CropTypeName(board.resource) + " into " + board.name;
+      goal.reason = std::string(BoardWord(board.kind)) + ": " + std::to_string(board.price) +
+                    " still owed, " + std::to_string(board.held) + " carried";
+    }
     // Boards that move the village on come before upgrades bought with coins to spare.
     if (!board.gathered) goal.distance = kSpareBoardPenalty;
     out.push_back(std::move(goal));
   }
 }
 
-void GoalPlanner::AddHouses(const Situation& situation, std::vector<Goal>& out) {
+void GoalPlanner::AddHouses(const Situation& situation, std::vector<Goal>& out) const {
   for (const HouseSpot& house : situation.houses) {
     if (house.hp <= 0 || house.guarded) continue;
     // Down to its guard a house only gives strikes; past it, the level-up.
@@ -129,15 +131,17 @@ void GoalPlanner::AddHouses(const Situation& situation, std::vector<Goal>& out) 
     Goal goal =
         GoalAt(GoalKind::StrikeHouse, house.zone, house.target, finishing ? kTierLevelUp : kTierOther);
     goal.amountNeeded = house.hp;
-    goal.label = "Strike " + house.name;
-    goal.reason = finishing ? "experience full: bring it down for the next level"
-                            : std::to_string(house.hp) + " hit points left";
+    if (words_) {
+      goal.label = "Strike " + house.name;
+      goal.reason = finishing ? "experience full: bring it down for the next level"
+                              : std::to_string(house.hp) + " hit points left";
+    }
     out.push_back(std::move(goal));
   }
 }
 
 void GoalPlanner::AddPickups(const Situation& situation, const engine::Vector3& player,
-                             std::vector<Goal>& out) {
+                             std::vector<Goal>& out) const {
   const std::vector<Want> wants = Wants(situation);
   for (const PickupSpot& pickup : situation.pickups) {
     // Lodged up high (on a roof, in a tree), it never comes down to a player walking below.
@@ -157,17 +161,18 @@ void GoalPlanner::AddPickups(const Situation& situation, const engine::Vector3& 
                                 : kTierFar);
     goal.resource = pickup.resource;
     goal.amountNeeded = pickup.amount;
-    goal.label = "Collect " + CropTypeName(pickup.resource);
-    goal.reason = "lying on the ground";
-    if (wanted) {
-      goal.reason = CropTypeName(want->resource) + " for " + want->board->name + ", lying on the ground";
-      goal.distance = kWantRankPenalty * static_cast<float>(want - wants.begin());
+    if (wanted) goal.distance = kWantRankPenalty * static_cast<float>(want - wants.begin());
+    if (words_) {
+      goal.label = "Collect " + CropTypeName(pickup.resource);
+      goal.reason = wanted
+                        ? CropTypeName(want->resource) + " for " + want->board->name + ", lying on the ground"
+                        : "lying on the ground";
     }
     out.push_back(std::move(goal));
   }
 }
 
-void GoalPlanner::AddCircles(const Situation& situation, std::vector<Goal>& out) {
+void GoalPlanner::AddCircles(const Situation& situation, std::vector<Goal>& out) const {
   const std::vector<Want> wants = Wants(situation);
   for (const CircleSpot& circle : situation.circles) {
     const GoalKind kind = circle.cropPatch ? GoalKind::Harvest : GoalKind::FillCircle;
@@ -176,24 +181,29 @@ void GoalPlanner::AddCircles(const Situation& situation, std::vector<Goal>& out)
                               : wants.end();
     Goal goal = GoalAt(kind, circle.zone, circle.target, want != wants.end() ? kTierWanted : kTierOther);
     goal.resource = circle.yields;
-    goal.label = (circle.cropPatch ? "Harvest " : "Fill the circle at ") + circle.name;
     if (want != wants.end()) {
       goal.amountNeeded = want->missing;
-      goal.reason = CropTypeName(want->resource) + " for " + want->board->name + ": " +
-                    std::to_string(want->missing) + " more needed";
       goal.distance = kWantRankPenalty * static_cast<float>(want - wants.begin());
-    } else {
-      goal.reason = circle.yields ? "experience and " + CropTypeName(*circle.yields) : "experience";
+    }
+    if (words_) {
+      goal.label = (circle.cropPatch ? "Harvest " : "Fill the circle at ") + circle.name;
+      if (want != wants.end())
+        goal.reason = CropTypeName(want->resource) + " for " + want->board->name + ": " +
+                      std::to_string(want->missing) + " more needed";
+      else
+        goal.reason = circle.yields ? "experience and " + CropTypeName(*circle.yields) : "experience";
     }
     out.push_back(std::move(goal));
   }
 }
 
-void GoalPlanner::AddObstacles(const Situation& situation, std::vector<Goal>& out) {
+void GoalPlanner::AddObstacles(const Situation& situation, std::vector<Goal>& out) const {
   for (const ObstacleSpot& obstacle : situation.obstacles) {
     Goal goal = GoalAt(GoalKind::Smash, obstacle.zone, obstacle.target, kTierOther);
-    goal.label = "Smash " + obstacle.name;
-    goal.reason = "experience";
+    if (words_) {
+      goal.label = "Smash " + obstacle.name;
+      goal.reason = "experience";
+    }
     out.push_back(std::move(goal));
   }
 }
@@ -234,7 +244,8 @@ std::optional<Goal> GoalPlanner::Next(const Situation& situation, const engine::
 
 bool GoalPlanner::StillOpen(const Goal& goal, const Situation& situation) {
   if (!goal.target) return false;
-  const GoalPlanner planner;
+  GoalPlanner planner;
+  planner.SetWords(false);
   for (const Goal& candidate : planner.Candidates(situation, goal.position))
     if (candidate.target == goal.target && candidate.kind == goal.kind) return true;
   return false;

@@ -29,6 +29,10 @@ class GoalPlanner {
   // Whether `goal` can still be done in `situation` (its target is still among the candidates).
   static bool StillOpen(const Goal& goal, const Situation& situation);
 
+  // Whether goals come with words for people (label and reason; on unless switched off): a caller that
+  // shows and prints no goal saves writing them for every candidate.
+  void SetWords(bool words) { words_ = words; }
+
   // Ranks, lower first.
   static constexpr int kTierLevelUp = 0;      // the level's experience is full: bring the house down
   static constexpr int kTierPay = 1;          // carrying what a board wants
@@ -41,11 +45,13 @@ class GoalPlanner {
   static constexpr float kNearBoard = 10;
 
  private:
-  static void AddPayments(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out);
-  static void AddHouses(const Situation& situation, std::vector<Goal>& out);
-  static void AddPickups(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out);
-  static void AddCircles(const Situation& situation, std::vector<Goal>& out);
-  static void AddObstacles(const Situation& situation, std::vector<Goal>& out);
+  void AddPayments(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out) const;
+  void AddHouses(const Situation& situation, std::vector<Goal>& out) const;
+  void AddPickups(const Situation& situation, const engine::Vector3& player, std::vector<Goal>& out) const;
+  void AddCircles(const Situation& situation, std::vector<Goal>& out) const;
+  void AddObstacles(const Situation& situation, std::vector<Goal>& out) const;
+
+  bool words_ = true;
 };
 
 }  // namespace play

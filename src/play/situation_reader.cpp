@@ -326,8 +326,11 @@ Zone SituationReader::ZoneOfCollider(const engine::Collider& collider) {
 }
 
 Zone SituationReader::ZoneOf(const engine::GameObject& object, const char* tag, float fallbackReach) {
-  for (const engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>())
-    if (collider->enabled() && collider->gameObject().CompareTag(tag)) return ZoneOfCollider(*collider);
+  auto tagged = [tag](const engine::Collider& collider) {
+    return collider.enabled() && collider.gameObject().CompareTag(tag);
+  };
+  if (const engine::Collider* collider = object.FindComponentInChildren<engine::Collider>(tagged))
+    return ZoneOfCollider(*collider);
   Zone zone;
   zone.position = object.transform().position();
   zone.reach = fallbackReach;

@@ -171,9 +171,15 @@ TEST_F(SceneTest, ComponentLookupsInParentAndChildren) {
   EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &leafRecorder);
   EXPECT_EQ(mid.GetComponentInParent<Recorder>(), &rootRecorder);
   EXPECT_EQ(mid.GetComponentInChildren<Recorder>(), &leafRecorder);
+  auto any = [](const Recorder&) { return true; };
+  auto notRoot = [&](const Recorder& recorder) { return &recorder != &rootRecorder; };
+  EXPECT_EQ(root.FindComponentInChildren<Recorder>(any), &rootRecorder) << "self first";
+  EXPECT_EQ(root.FindComponentInChildren<Recorder>(notRoot), &leafRecorder) << "then descendants";
   leaf.SetActive(false);
   EXPECT_EQ(mid.GetComponentInChildren<Recorder>(), nullptr);
   EXPECT_EQ(mid.GetComponentInChildren<Recorder>(true), &leafRecorder);
+  EXPECT_EQ(root.FindComponentInChildren<Recorder>(notRoot), nullptr);
+  EXPECT_EQ(root.FindComponentInChildren<Recorder>(notRoot, true), &leafRecorder);
 }
 
 TEST_F(SceneTest, TransformsComposeParentPoses) {

@@ -117,6 +117,20 @@ struct Case {
   const char* target;  // nullptr: no goal at all
 };
 
+// Goals without words (for callers that show none) are the same goals in the same order, with no text.
+void ExpectSameChoices(const std::vector<play::Goal>& told, const std::vector<play::Goal>& wordless,
+                       const char* what) {
+  ASSERT_EQ(told.size(), wordless.size()) << what;
+  for (size_t i = 0; i < told.size(); ++i) {
+    const play::Goal& a = told[i];
+    const play::Goal& b = wordless[i];
+    EXPECT_TRUE(a.kind == b.kind && a.target == b.target && a.tier == b.tier && a.distance == b.distance &&
+                a.resource == b.resource && a.amountNeeded == b.amountNeeded && a.position == b.position)
+        << what << ": candidate " << i << " (" << a.label << ") differs without words";
+    EXPECT_TRUE(b.label.empty() && b.reason.empty()) << what;
+  }
+}
+
 TEST(GoalPlannerTest, ChoosesTheExpectedGoalInEachSituation) {
   const std::vector<Case> cases = {
       {"carrying enough to pay a board off: pay it, even when a circle is nearer",
@@ -228,11 +242,15 @@ TEST(GoalPlannerTest, ChoosesTheExpectedGoalInEachSituation) {
       {"nothing to do at all", [](Builder&) {}, GoalKind::FillCircle, nullptr},
   };
   const play::GoalPlanner planner;
+  play::GoalPlanner wordless;
+  wordless.SetWords(false);
   for (const Case& c : cases) {
     Targets targets;
     Builder builder{targets, {}};
     c.build(builder);
     const std::optional<play::Goal> goal = planner.Next(builder.situation, Vector3(0));
+    ExpectSameChoices(planner.Candidates(builder.situation, Vector3(0)),
+                      wordless.Candidates(builder.situation, Vector3(0)), c.what);
     if (!c.target) {
       EXPECT_FALSE(goal) << c.what << ": got " << (goal ? goal->label : "");
       continue;

@@ -73,6 +73,19 @@ class GameObject : public Object {
       if (T* match = child->gameObject().GetComponentInChildren<T>(includeInactive)) return match;
     return nullptr;
   }
+  // The first component of class T, self first then descendants depth first, that `accept` takes;
+  // inactive objects are skipped unless asked. Nothing is gathered on the way.
+  template <class T, class Accept>
+  T* FindComponentInChildren(const Accept& accept, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (const auto& component : components_)
+      if (auto* match = component->template As<T>();
+          match && !component->destroyRequested() && accept(*match))
+        return match;
+    for (Transform* child : transform_.children())
+      if (T* match = child->gameObject().FindComponentInChildren<T>(accept, includeInactive)) return match;
+    return nullptr;
+  }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> found;
