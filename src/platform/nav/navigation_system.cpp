@@ -83,9 +83,14 @@ int RequestedQuality(const NavMeshAgent& agent) {
 struct StepDetail {
   float speedLimit;
   bool avoiding;
+  bool near;       // near the detail focus
   int quality;     // avoidance preset
   bool shortcuts;  // looks for a straighter line to the corner after next
 };
+// How far, in its radii, an agent looks for neighbours and walls to steer round: far from the focus
+// it notices them later, and each step weighs fewer of them.
+constexpr float kNearQueryRadii = 12;
+constexpr float kFarQueryRadii = 6;
 
 dtCrowdAgentParams ParamsFor(NavMeshAgent& agent, NavCrowd& crowd, const StepDetail& detail) {
   dtCrowdAgentParams params{};
@@ -93,7 +98,7 @@ dtCrowdAgentParams ParamsFor(NavMeshAgent& agent, NavCrowd& crowd, const StepDet
   params.height = std::max(agent.height, 0.01f);
   params.maxAcceleration = std::max(agent.acceleration, 0.0f);
   params.maxSpeed = detail.speedLimit;
-  params.collisionQueryRange = params.radius * 12;
+  params.collisionQueryRange = params.radius * (detail.near ? kNearQueryRadii : kFarQueryRadii);
   params.pathOptimizationRange = params.radius * 30;
   params.separationWeight = 0;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
@@ -181,7 +186,8 @@ void NavigationSystem::Grow() {
 bool NavigationSystem::Place(NavMeshAgent& agent, const Vector3& position, const Vector3& reach) {
   NavMesh::Location spot = mesh_->FindNearest(position, reach, agent.areaMask);
   if (!spot) return false;
-  dtCrowdAgentParams params = ParamsFor(agent, *crowd_, {agent.speed, true, RequestedQuality(agent), true});
+  dtCrowdAgentParams params =
+      ParamsFor(agent, *crowd_, {agent.speed, true, true, RequestedQuality(agent), true});
   int slot = crowd_->Add(spot.point, params);
   if (slot < 0) {
     Grow();  // re-seats every agent, this one included
@@ -408,7 +414,8 @@ void NavigationSystem::PrepareStep() {
     // Far agents take turns looking for shortcuts, each on one step in kFarShortcutInterval.
     const bool shortcuts = near || (steps_ + state.crowdSlot) % kFarShortcutInterval == 0;
     if (!shortcuts) ++shortcutLooksSkipped_;
-    crowd_->SetParams(state.crowdSlot, ParamsFor(*agent, *crowd_, {limit, avoiding, quality, shortcuts}));
+    crowd_->SetParams(state.crowdSlot,
+                      ParamsFor(*agent, *crowd_, {limit, avoiding, near, quality, shortcuts}));
   }
   ++steps_;
 }

@@ -15,10 +15,11 @@
 //
 // Steering has a level of detail: once the game names a focus (the player), agents farther than
 // kDetailRange from it steer round their neighbours with the cheapest velocity sampling (a sixth of
-// the samples of the best) and look for shortcuts along their corridor (a straight line to the
-// corner after next) on one step in kFarShortcutInterval; nearer ones do both every step, with the
-// avoidance quality they ask for. Far agents still avoid each other and follow their paths; they
-// only choose among fewer velocities and straighten their corridor a few steps later.
+// the samples of the best), weigh the neighbours and walls within half the reach near ones do, and
+// look for shortcuts along their corridor (a straight line to the corner after next) on one step in
+// kFarShortcutInterval; nearer ones look every step, with the avoidance quality they ask for. Far
+// agents still avoid each other and follow their paths; they only choose among fewer velocities,
+// notice others later and straighten their corridor a few steps later.
 #include <memory>
 #include <optional>
 #include <vector>
