@@ -1,8 +1,6 @@
 #include "guidance/goal_guide.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "guidance/player_lookup.h"
 #include "platform/loop/engine.h"
@@ -14,7 +12,6 @@
 #include "platform/render/camera_system.h"
 #include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
-#include "platform/ui/label_keep_out.h"
 #include "platform/ui/screen.h"
 #include "play/situation_reader.h"
 
@@ -33,109 +30,40 @@ VILLAGE_COMPONENT(GoalGuide, fields) {
 
 namespace {
 
-// The marker keeps this far inside the screen's edges, and this much clear of the interface (the
-// camera follows the player after the marker is placed, so the picture may drift by a few pixels).
-constexpr float kEdgePixels = 4;
-constexpr float kSlackPixels = 16;
-// Lowest hang of the marker over its goal, and the steps it is lowered by to clear the interface.
-constexpr float kLowestMarker = 1.2f;
-constexpr float kMarkerStep = 0.4f;
-
 engine::Vector3 Flat(engine::Vector3 v) {
   v.y = 0;
   return v;
 }
 
-// The world move that takes an upright picture of `size` (world units) centred at `center` off
-// the user interface that labels keep out of (the top bar, the gear, the inventory panel, the hint
-// line) and in from beyond the screen's edges: the screen's smallest such move, at its depth.
-// A goal far up the screen thus keeps its marker just under the top bar, where it can be seen.
-// None when the picture is (all but) wholly below or beside the screen, where it is out of view, or
-// when no move on the screen clears it: the arrow leads then. From above the screen it comes down.
-// `keepOut`: the interface's rectangles and the screen's edges (KeepOutRects).
-std::optional<engine::Vector3> KeepOutShift(const engine::Camera& camera,
-                                            const std::vector<engine::Rect>& keepOut,
-                                            const engine::Vector3& center, engine::Vector2 size) {
-  // Upright and turned to the camera about the vertical axis.
-  engine::Vector3 across = Flat(camera.transform().right());
-  if (engine::math::Magnitude(across) < 1e-3f) across = engine::Vector3(1, 0, 0);
-  const engine::Vector3 right = engine::math::Normalized(across) * (size.x / 2),
-                        up = engine::Vector3(0, size.y / 2, 0);
-  const engine::Vector3 middle = camera.WorldToScreenPoint(center);
-  if (middle.z <= 0) return engine::Vector3(0);
-  float minX = middle.x, maxX = middle.x, minY = middle.y, maxY = middle.y;
-  for (const engine::Vector3& corner :
-       {center - right - up, center - right + up, center + right - up, center + right + up}) {
-    const engine::Vector3 at = camera.WorldToScreenPoint(corner);
-    minX = std::min(minX, at.x);
-    maxX = std::max(maxX, at.x);
-    minY = std::min(minY, at.y);
-    maxY = std::max(maxY, at.y);
-  }
-  const float width = static_cast<float>(camera.pixelWidth()),
-              height = static_cast<float>(camera.pixelHeight());
-  if (maxY <= kSlackPixels || maxX <= kSlackPixels || minX >= width - kSlackPixels) return std::nullopt;
-  const engine::Rect picture(minX - kSlackPixels, minY - kSlackPixels, maxX - minX + 2 * kSlackPixels,
-                             maxY - minY + 2 * kSlackPixels);
-  const engine::Vector2 offset = engine::LabelKeepOut::OffsetOutOf(picture, keepOut);
-  // Clear only beyond the screen: no place on it.
-  if (std::abs(offset.x) > width || std::abs(offset.y) > height) return std::nullopt;
-  if (offset.x == 0 && offset.y == 0) {
-    for (const engine::Rect& area : keepOut)
-      if (picture.xMin() < area.xMax() && area.xMin() < picture.xMax() && picture.yMin() < area.yMax() &&
-          area.yMin() < picture.yMax())
-        return std::nullopt;  // under the interface with no way out
-    return engine::Vector3(0);
-  }
-  return camera.ScreenToWorldPoint(engine::Vector3(middle.x + offset.x, middle.y + offset.y, middle.z)) -
-         camera.ScreenToWorldPoint(middle);
-}
-
-std::vector<engine::Rect> KeepOutRects(const engine::Camera& camera) {
-  return engine::LabelKeepOut::ActiveRectsAndEdges(static_cast<float>(camera.pixelWidth()),
-                                                   static_cast<float>(camera.pixelHeight()), kEdgePixels);
-}
-
 }  // namespace
 
 void GoalGuide::Start() {
-  // The marker's place depends on the camera's view, which follows the player after Update: it is
-  // placed again once the cameras moved, so it never drifts under the interface during a pan.
-  const engine::Ref<GoalGuide> self(this);
-  viewsToken_ = engine::Engine::Current().System<engine::CameraSystem>().OnViewsTaken.Add([self] {
-    GoalGuide* guide = self.get();
-    if (guide && guide->goal_ && guide->markerShown()) guide->PlaceMarker();
+  viewsTaken_ = engine::Engine::Current().System<engine::CameraSystem>().OnViewsTaken.Subscribe([this] {
+    if (isActiveAndEnabled()) PlaceGuides();
   });
-  viewsSubscribed_ = true;
-}
-
-void GoalGuide::OnDestroy() {
-  if (viewsSubscribed_)
-    if (engine::Engine* engine = engine::Engine::CurrentOrNull())
-      engine->System<engine::CameraSystem>().OnViewsTaken.Remove(viewsToken_);
 }
 
 void GoalGuide::Update() {
   engine::Transform* player = FindPlayer();
-  if (!player) {
-    Show(arrow.get(), false);
-    Show(marker.get(), false);
-    return;
-  }
-  const engine::Vector3 at = player->position();
+  if (!player) return;
   const double now = engine::Time::unscaledTime();
   if (plannedAt_ < 0 || now - plannedAt_ >= replanSeconds) {
     plannedAt_ = now;
-    Replan(at);
+    Replan(player->position());
   }
+}
+
+void GoalGuide::PlaceGuides() {
+  engine::Transform* player = FindPlayer();
+  const engine::Vector3 at = player ? player->position() : engine::Vector3(0);
   // The marker stays over the goal until the player is there; the arrow only leads while the
   // goal is far or off screen.
-  const bool mark = goal_ && !goal_->IsAt(at);
-  Show(marker.get(), mark);
-  // A marker moved across the screen (off the interface) no longer stands over its goal: the
-  // arrow leads then, however near the goal is.
-  const bool markerOverGoal = mark && PlaceMarker();
-  const bool lead = mark && (pathBends_ || !markerOverGoal || !GoalInView(at));
+  const bool mark = player && goal_ && !goal_->IsAt(at);
+  const MarkerAt placed = mark ? PlaceMarker() : MarkerAt::Hidden;
+  Show(marker.get(), placed != MarkerAt::Hidden);
+  // A marker moved across the screen (off the interface) no longer points at its goal: the arrow
+  // leads then, however near the goal is.
+  const bool lead = mark && (pathBends_ || placed != MarkerAt::InLine || !GoalInView(at));
   Show(arrow.get(), lead);
   if (lead) PlaceArrow(at);
 }
@@ -181,52 +109,29 @@ void GoalGuide::PlaceArrow(const engine::Vector3& player) {
                                 engine::math::LookRotation(heading_) * engine::math::Euler(90, 0, 0));
 }
 
-bool GoalGuide::PlaceMarker() {
+GoalGuide::MarkerAt GoalGuide::PlaceMarker() {
   engine::Transform* shown = marker.get();
-  if (!shown) return true;
+  if (!shown) return MarkerAt::InLine;
   const double phase =
       std::fmod(engine::Time::unscaledTime(), static_cast<double>(bounceSeconds)) / bounceSeconds;
   const float bounce = static_cast<float>(std::abs(std::sin(phase * engine::math::kPi))) * bounceHeight;
-  float height = markerHeight;
-  engine::Vector3 shift(0);
-  // Upright, turned to the camera about the vertical axis, and never under the interface over its
-  // whole bounce.
+  MarkerPlacement::Place place{markerHeight, engine::Vector3(0), true};
+  // Upright and parallel to the screen's horizontal, as the placement measures it.
   engine::Quaternion facing{1, 0, 0, 0};
   if (engine::Camera* camera = engine::Camera::main()) {
-    // Parallel to the screen's horizontal, as the keep-out move measures it.
-    const engine::Vector3 ahead = Flat(camera->transform().forward());
+    engine::Vector3 ahead = camera->transform().forward();
+    ahead.y = 0;
     if (engine::math::Magnitude(ahead) > 1e-3f) facing = engine::math::LookRotation(ahead);
     if (const auto* picture = shown->gameObject().GetComponent<engine::SpriteRenderer>()) {
-      // Under the interface it first hangs lower, still right over its goal; only where no height
-      // clears it does it move across the screen.
-      // The picture's whole bounce: it must clear the interface at its top and the screen's bottom
-      // edge at its lowest.
-      const engine::Vector2 swept = picture->drawSize() + engine::Vector2(0, bounceHeight);
-      const std::vector<engine::Rect> keepOut = KeepOutRects(*camera);  // the same for every height tried
-      std::optional<engine::Vector3> move;
-      for (float tried = markerHeight; tried >= kLowestMarker; tried -= kMarkerStep) {
-        move = KeepOutShift(*camera, keepOut,
-                            goal_->position + engine::Vector3(0, tried + bounceHeight / 2, 0), swept);
-        if (!move) break;
-        if (engine::math::Magnitude(*move) == 0) {
-          height = tried;
-          break;
-        }
-      }
-      if (move && engine::math::Magnitude(*move) > 0) {
-        height = markerHeight;
-        move = KeepOutShift(*camera, keepOut,
-                            goal_->position + engine::Vector3(0, height + bounceHeight / 2, 0), swept);
-      }
-      if (!move) {
-        Show(shown, false);
-        return false;
-      }
-      shift = *move;
+      const std::optional<MarkerPlacement::Place> found =
+          placement_.Find(*camera, goal_->position, {markerHeight, bounceHeight, picture->drawSize()});
+      if (!found) return MarkerAt::Hidden;
+      place = *found;
     }
   }
-  shown->SetPositionAndRotation(goal_->position + engine::Vector3(0, height + bounce, 0) + shift, facing);
-  return engine::math::Magnitude(shift) == 0;
+  shown->SetPositionAndRotation(goal_->position + engine::Vector3(0, place.height + bounce, 0) + place.shift,
+                                facing);
+  return place.inLine ? MarkerAt::InLine : MarkerAt::MovedAcross;
 }
 
 void GoalGuide::Show(engine::Transform* shown, bool visible) {

@@ -1,12 +1,15 @@
 #pragma once
 // Shows the way to the player's next goal, as the shared goal planner sees it: an arrow on the
 // ground at the player's feet, turned along the walking path (the navigation mesh's first corner),
-// and a marker bouncing over the goal itself. The arrow hides while the goal is on screen and near
-// and the path goes straight there, the marker once the player is there; both when the planner has nothing
-// that can be done now (it never offers the impossible). Both are drawn over the scene's geometry.
+// and a marker bouncing over the goal itself (placed by MarkerPlacement). The arrow hides while the
+// goal is on screen and near, the marker points at it and the path goes straight there; the
+// marker once the player is there; both when the planner has nothing that can be done now (it never
+// offers the impossible). Both are drawn over the scene's geometry. The goal is planned in Update;
+// both are placed once a frame, after the cameras took the frame's view, as the screen will show it.
 #include <optional>
 
-#include "platform/core/multicast.h"
+#include "guidance/marker_placement.h"
+#include "platform/core/subscription.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
 #include "play/goal.h"
@@ -28,18 +31,24 @@ class GoalGuide : public engine::Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   const std::optional<play::Goal>& goal() const { return goal_; }
   bool arrowShown() const { return arrow && arrow->gameObject().activeSelf(); }
   bool markerShown() const { return marker && marker->gameObject().activeSelf(); }
+  // How many frames the marker's place was searched for (not kept from the frame before).
+  int markerSearches() const { return placement_.searches(); }
 
  private:
   void Replan(const engine::Vector3& player);
+  // Once the cameras took the frame's view: the marker, then the arrow where the marker alone does
+  // not lead.
+  void PlaceGuides();
   bool GoalInView(const engine::Vector3& player) const;
   void PlaceArrow(const engine::Vector3& player);
-  // Whether the marker hangs right over its goal (not moved across the screen, not hidden).
-  bool PlaceMarker();
+  // Where the marker hangs this frame: in line with its goal on the screen (right over it, or moved
+  // straight up or down), moved across the screen, or nowhere.
+  enum class MarkerAt { Hidden, InLine, MovedAcross };
+  MarkerAt PlaceMarker();
   void Show(engine::Transform* shown, bool visible);
 
   play::GoalPlanner planner_;
@@ -47,6 +56,6 @@ class GoalGuide : public engine::Component {
   double plannedAt_ = -1;
   engine::Vector3 heading_{0, 0, 1};
   bool pathBends_ = false;
-  bool viewsSubscribed_ = false;
-  engine::Multicast<>::Token viewsToken_ = 0;
+  MarkerPlacement placement_;
+  engine::Subscription viewsTaken_;
 };

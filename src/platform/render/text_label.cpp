@@ -1,5 +1,7 @@
 #include "platform/render/text_label.h"
 
+#include <algorithm>
+
 #include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
 
@@ -14,6 +16,30 @@ VILLAGE_COMPONENT(TextLabel, fields) {
       .Field("faceCamera", &TextLabel::faceCamera)
       .Field("outlineWidth", &TextLabel::outlineWidth)
       .Field("outlineColor", &TextLabel::outlineColor);
+}
+
+namespace {
+std::vector<TextLabel*>& ShownLabels() {
+  static std::vector<TextLabel*> shown;
+  return shown;
+}
+}  // namespace
+
+const std::vector<TextLabel*>& TextLabel::Shown() {
+  return ShownLabels();
+}
+
+void TextLabel::OnEnable() {
+  if (std::find(ShownLabels().begin(), ShownLabels().end(), this) == ShownLabels().end())
+    ShownLabels().push_back(this);
+}
+
+void TextLabel::OnDisable() {
+  std::erase(ShownLabels(), this);
+}
+
+TextLabel::~TextLabel() {
+  std::erase(ShownLabels(), this);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Text shown in the 3D scene at its transform (price boards, hit points), turned to face the camera.
 // `fontSize` is the height of one line in tenths of a world unit (10 = one unit).
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/text_alignment.h"
@@ -22,6 +23,12 @@ class TextLabel : public Component {
 
   void SetText(const std::string& value) { text = value; }
   float lineHeight() const { return fontSize / 10.0f; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~TextLabel() override;
+  // Every enabled label on an active object, of every live scene (what may be drawn this frame).
+  static const std::vector<TextLabel*>& Shown();
 };
 
 }  // namespace engine

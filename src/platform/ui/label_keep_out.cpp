@@ -1,7 +1,10 @@
 #include "platform/ui/label_keep_out.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "platform/scene/game_object.h"
@@ -71,28 +74,40 @@ Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& re
     return nullptr;
   };
   auto cost = [](Vector2 offset) { return std::abs(offset.x) + std::abs(offset.y); };
+  auto exits = [&](Vector2 offset, const Rect& area) {
+    const Rect moved(label.x + offset.x, label.y + offset.y, label.width, label.height);
+    return std::array<Vector2, 4>{
+        Vector2{0, area.yMin() - moved.yMax()}, Vector2{0, area.yMax() - moved.yMin()},
+        Vector2{area.xMin() - moved.xMax(), 0}, Vector2{area.xMax() - moved.xMin(), 0}};
+  };
   // Moves out of one rectangle across each of its sides, then out of the next one it lands in: the
   // smallest move that ends clear of every rectangle (rectangles side by side or in a corner need two
-  // or three moves). Each round moves on from the places the last one reached.
-  if (!overlapped({0, 0})) return {0, 0};
-  std::vector<Vector2> candidates{{0, 0}};
-  size_t reached = 0;
-  for (int round = 0; round < 3; ++round) {
-    const size_t end = candidates.size();
-    for (size_t i = std::exchange(reached, end); i < end; ++i) {
-      const Vector2 offset = candidates[i];
-      const Rect* area = overlapped(offset);
-      if (!area) continue;
-      const Rect moved(label.x + offset.x, label.y + offset.y, label.width, label.height);
-      for (Vector2 exit : {Vector2{0, area->yMin() - moved.yMax()}, Vector2{0, area->yMax() - moved.yMin()},
-                           Vector2{area->xMin() - moved.xMax(), 0}, Vector2{area->xMax() - moved.xMin(), 0}})
-        candidates.push_back(offset + exit);
+  // or three moves); among equal moves the one found first. Places are tried in the order they are
+  // found, and no place clear of the first rectangle costs less than its cheapest way out: a clear
+  // place at that cost ends the search.
+  const Rect* first = overlapped({0, 0});
+  if (!first) return {0, 0};
+  float least = std::numeric_limits<float>::max();
+  for (const Vector2 exit : exits({0, 0}, *first)) least = std::min(least, cost(exit));
+  struct Place {
+    Vector2 offset;
+    int moves;
+  };
+  std::vector<Place> places{{{0, 0}, 0}};
+  std::optional<Vector2> best;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const Place place = places[i];
+    const Rect* area = i == 0 ? first : overlapped(place.offset);
+    if (!area) {
+      if (cost(place.offset) <= least) return place.offset;
+      if (!best || cost(place.offset) < cost(*best)) best = place.offset;
+      continue;
     }
+    if (place.moves < 3)
+      for (const Vector2 exit : exits(place.offset, *area))
+        places.push_back({place.offset + exit, place.moves + 1});
   }
-  const Vector2* best = nullptr;
-  for (const Vector2& offset : candidates)
-    if (!overlapped(offset) && (!best || cost(offset) < cost(*best))) best = &offset;
-  return best ? *best : Vector2{0, 0};
+  return best.value_or(Vector2{0, 0});
 }
 
 }  // namespace engine

@@ -1,0 +1,154 @@
+#include "guidance/marker_placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "guidance/world_label_areas.h"
+#include "platform/render/camera.h"
+#include "platform/scene/transform.h"
+#include "platform/ui/label_keep_out.h"
+
+namespace {
+
+engine::Rect Grown(const engine::Rect& rect, float by) {
+  return {rect.x - by, rect.y - by, rect.width + 2 * by, rect.height + 2 * by};
+}
+
+// `rect` less `by` on every side, down to its centre line.
+engine::Rect Shrunk(const engine::Rect& rect, float by) {
+  const float across = std::min(by, rect.width / 2), up = std::min(by, rect.height / 2);
+  return {rect.x + across, rect.y + up, rect.width - 2 * across, rect.height - 2 * up};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+}  // namespace
+
+std::optional<MarkerPlacement::Place> MarkerPlacement::Find(const engine::Camera& camera,
+                                                            const engine::Vector3& goal, const Look& look) {
+  Inputs now{engine::ScreenProjection(camera), goal, look.height, look.bounce, look.size, {}};
+  now.keepOut = engine::LabelKeepOut::ActiveRectsAndEdges(now.view.width(), now.view.height(), kEdgePixels);
+  engine::Vector3 across = camera.transform().right();
+  across.y = 0;
+  across =
+      engine::math::Magnitude(across) < 1e-3f ? engine::Vector3(1, 0, 0) : engine::math::Normalized(across);
+  // Labels matter only in the screen's columns that the picture may take over its heights.
+  WorldLabelAreas::Near near{goal, kLabelRadius, 0, 0};
+  const std::optional<engine::Rect> lowest = PictureAt(now, across, kLowest),
+                                    highest = PictureAt(now, across, look.height + kHighestAbove);
+  if (lowest && highest) {
+    near.minX = std::min(lowest->xMin(), highest->xMin()) - kSlackPixels;
+    near.maxX = std::max(lowest->xMax(), highest->xMax()) + kSlackPixels;
+    labels_.clear();
+    WorldLabelAreas::Add(camera, now.view, now.keepOut, near, labels_);
+    // The picture keeps only kLabelSlackPixels from labels: their boxes are generous already.
+    for (const engine::Rect& label : labels_)
+      now.keepOut.push_back(Shrunk(label, kSlackPixels - kLabelSlackPixels));
+  }
+  if (searched_ && now == inputs_) return place_;
+  inputs_ = std::move(now);
+  across_ = across;
+  place_ = Search(camera);
+  searched_ = true;
+  ++searches_;
+  return place_;
+}
+
+// Heights from the authored one outward, a step lower before a step higher: a goal far up the screen
+// comes down from under the top bar, a label right under the picture is cleared by lifting it.
+std::optional<MarkerPlacement::Place> MarkerPlacement::Search(const engine::Camera& camera) const {
+  const float authored = inputs_.height;
+  const std::optional<engine::Rect> first = PictureAt(authored);
+  if (!first)
+    return Place{authored, engine::Vector3(0), true};  // behind the camera: nothing to keep clear of
+  const float slack = kSlackPixels, width = inputs_.view.width();
+  if (first->yMax() <= slack || first->xMax() <= slack || first->xMin() >= width - slack)
+    return std::nullopt;  // below or beside the screen: out of view
+  if (Clear(*first)) return Place{authored, engine::Vector3(0), true};
+  for (int step = 1;; ++step) {
+    const float lower = authored - step * kStep, higher = authored + step * kStep;
+    const bool tryLower = lower >= kLowest - 1e-4f, tryHigher = higher <= authored + kHighestAbove + 1e-4f;
+    if (!tryLower && !tryHigher) break;
+    for (const float height : {lower, higher}) {
+      if (height == lower ? !tryLower : !tryHigher) continue;
+      const std::optional<engine::Rect> picture = PictureAt(height);
+      if (!picture || Clear(*picture)) return Place{height, engine::Vector3(0), true};
+    }
+  }
+  return MovedAcross(camera);
+}
+
+std::optional<engine::Rect> MarkerPlacement::PictureAt(float height) const {
+  return PictureAt(inputs_, across_, height);
+}
+
+std::optional<engine::Rect> MarkerPlacement::PictureAt(const Inputs& inputs, const engine::Vector3& across,
+                                                       float height) {
+  // Upright, parallel to the screen's horizontal, over its whole bounce.
+  const engine::Vector2 swept = inputs.size + engine::Vector2(0, inputs.bounce);
+  const engine::Vector3 center = inputs.goal + engine::Vector3(0, height + inputs.bounce / 2, 0);
+  const engine::Vector3 right = across * (swept.x / 2), up(0, swept.y / 2, 0);
+  const engine::Vector3 middle = inputs.view.WorldToScreenPoint(center);
+  if (middle.z <= 0) return std::nullopt;
+  float minX = middle.x, maxX = middle.x, minY = middle.y, maxY = middle.y;
+  for (const engine::Vector3& corner :
+       {center - right - up, center - right + up, center + right - up, center + right + up}) {
+    const engine::Vector3 at = inputs.view.WorldToScreenPoint(corner);
+    minX = std::min(minX, at.x);
+    maxX = std::max(maxX, at.x);
+    minY = std::min(minY, at.y);
+    maxY = std::max(maxY, at.y);
+  }
+  return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool MarkerPlacement::Clear(const engine::Rect& picture) const {
+  const engine::Rect kept = Grown(picture, kSlackPixels);
+  for (const engine::Rect& area : inputs_.keepOut)
+    if (Overlap(kept, area)) return false;
+  return true;
+}
+
+// The move straight up or down the screen (`direction` +1 or -1) that takes `picture` off every
+// rectangle, out of each it lands in; none when only a place beyond the screen is clear.
+std::optional<float> MarkerPlacement::VerticalMove(const engine::Rect& picture, float direction) const {
+  float moved = 0;
+  for (size_t round = 0; round <= inputs_.keepOut.size(); ++round) {
+    const engine::Rect at(picture.x, picture.y + moved, picture.width, picture.height);
+    const engine::Rect* covered = nullptr;
+    for (const engine::Rect& area : inputs_.keepOut)
+      if (Overlap(at, area)) {
+        covered = &area;
+        break;
+      }
+    if (!covered) return moved;
+    moved = direction > 0 ? covered->yMax() - picture.yMin() : covered->yMin() - picture.yMax();
+    if (std::abs(moved) > inputs_.view.height()) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// No height clears it: at the authored height, the smallest move straight up or down the screen off
+// everything it covers (still in line with its goal), else the smallest move any way, at its depth.
+// None when only a place beyond the screen is clear, or none is.
+std::optional<MarkerPlacement::Place> MarkerPlacement::MovedAcross(const engine::Camera& camera) const {
+  const float authored = inputs_.height;
+  const engine::Rect kept = Grown(*PictureAt(authored), kSlackPixels);
+  const std::optional<float> down = VerticalMove(kept, -1), up = VerticalMove(kept, 1);
+  engine::Vector2 offset(0);
+  const bool vertical = down || up;
+  if (vertical)
+    offset.y = !up || (down && -*down <= *up) ? *down : *up;
+  else
+    offset = engine::LabelKeepOut::OffsetOutOf(kept, inputs_.keepOut);
+  if (offset == engine::Vector2(0)) return std::nullopt;  // covered with no way out
+  if (std::abs(offset.x) > inputs_.view.width() || std::abs(offset.y) > inputs_.view.height())
+    return std::nullopt;
+  const engine::Vector3 center = inputs_.goal + engine::Vector3(0, authored + inputs_.bounce / 2, 0);
+  const engine::Vector3 middle = camera.WorldToScreenPoint(center);
+  const engine::Vector3 moved(middle.x + offset.x, middle.y + offset.y, middle.z);
+  return Place{authored, camera.ScreenToWorldPoint(moved) - camera.ScreenToWorldPoint(middle), vertical};
+}
