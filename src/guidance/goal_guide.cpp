@@ -47,7 +47,8 @@ void GoalGuide::Update() {
   engine::Transform* player = FindPlayer();
   if (!player) return;
   const double now = engine::Time::unscaledTime();
-  if (plannedAt_ < 0 || now - plannedAt_ >= replanSeconds) {
+  if (plannedAt_ < 0 || now - plannedAt_ >= replanSeconds ||
+      (arrived_ && now - plannedAt_ >= kArrivedReplanSeconds)) {
     plannedAt_ = now;
     Replan(player->position());
   }
@@ -59,6 +60,9 @@ void GoalGuide::PlaceGuides() {
   // The marker stays over the goal until the player is there; the arrow only leads while the
   // goal is far or off screen.
   const bool mark = player && goal_ && !goal_->IsAt(at);
+  // A pick-up or obstacle reached is gone within a frame or two: the next goal is asked for soon.
+  arrived_ = player && goal_ && !mark &&
+             (goal_->kind == play::GoalKind::Collect || goal_->kind == play::GoalKind::Smash);
   const MarkerAt placed = mark ? PlaceMarker() : MarkerAt::Hidden;
   Show(marker.get(), placed != MarkerAt::Hidden);
   // A marker moved across the screen (off the interface) no longer points at its goal: the arrow

@@ -35,6 +35,9 @@ class GoalGuide : public engine::Component {
   const std::optional<play::Goal>& goal() const { return goal_; }
   bool arrowShown() const { return arrow && arrow->gameObject().activeSelf(); }
   bool markerShown() const { return marker && marker->gameObject().activeSelf(); }
+  // Planning again this soon after the player reached a goal that ends on arrival (a pick-up, an
+  // obstacle), rather than after replanSeconds: nothing shows until then.
+  static constexpr double kArrivedReplanSeconds = 0.05;
   // How many frames the marker's place was searched for (not kept from the frame before).
   int markerSearches() const { return placement_.searches(); }
 
@@ -56,6 +59,7 @@ class GoalGuide : public engine::Component {
   double plannedAt_ = -1;
   engine::Vector3 heading_{0, 0, 1};
   bool pathBends_ = false;
+  bool arrived_ = false;
   MarkerPlacement placement_;
   engine::Subscription viewsTaken_;
 };
