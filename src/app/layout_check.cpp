@@ -132,6 +132,7 @@ void LayoutCheck::CheckInterface(double now) {
 void LayoutCheck::CheckModels(double now) {
   for (const void* object : list_.standIns)
     Note("stand-in model", static_cast<const engine::GameObject*>(object)->path(), now);
+  CheckFallbacks(now);
   for (const engine::Component* component : engine_.scene().liveComponents()) {
     const auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component);
     if (!renderer || !renderer->visible() || renderer->primitive() != engine::PrimitiveMesh::Box) continue;
@@ -140,6 +141,13 @@ void LayoutCheck::CheckModels(double now) {
     if (std::min({std::abs(size.x), std::abs(size.y), std::abs(size.z)}) >= kPlaceholderSize)
       Note("placeholder block", renderer->gameObject().path(), now);
   }
+}
+
+// A material or texture that could not be had and was drawn with the renderer's fallback.
+void LayoutCheck::CheckFallbacks(double now) {
+  for (const backend::FallbackDraw& fallback : list_.fallbacks)
+    Note("fallback material",
+         static_cast<const engine::GameObject*>(fallback.object)->path() + ": " + fallback.what, now);
 }
 
 // Something can be done, the player is not at it, and nothing on the screen says so.

@@ -3,7 +3,8 @@
 // - every in-scene label (prices, counters, floaters) and the goal marker keeps clear of the user
 //   interface that labels keep out of (top bar, gear, inventory column, hint line, hand caption) and
 //   is not cut by the screen's edge (one wholly off the screen is out of view, not cut);
-// - nothing is drawn with a stand-in (an unknown model drawn as a box) or as a placeholder block (an
+// - nothing is drawn with a stand-in (an unknown model drawn as a box), with a fallback material (a
+//   shader the renderer lacks, a sprite whose picture is missing) or as a placeholder block (an
 //   opaque bare box at least `kPlaceholderSize` across every way);
 // - the interface itself (the elements labels keep out of) stays on the screen, its elements clear of
 //   each other, and together they cover at most `kInterfaceShare` of the screen;
@@ -22,8 +23,9 @@
 namespace app {
 
 struct LayoutFinding {
-  std::string kind;  // "under the interface", "cut at the edge", "interface off the screen", "interface
-                     // overlap", "interface too large", "stand-in model", "placeholder block", "no guidance"
+  // "under the interface", "cut at the edge", "interface off the screen", "interface overlap",
+  // "interface too large", "stand-in model", "fallback material", "placeholder block", "no guidance"
+  std::string kind;
   std::string what;  // the object's path (and for overlaps the rectangles)
   double firstSeconds = 0;
   int frames = 0;
@@ -51,6 +53,7 @@ class LayoutCheck {
   void CheckMarker(double now);
   void CheckInterface(double now);
   void CheckModels(double now);
+  void CheckFallbacks(double now);
   void CheckGuidance(double now);
   void CheckRect(const engine::Rect& rect, const std::string& what, double now);
   void Note(const std::string& kind, const std::string& what, double now);

@@ -1,7 +1,7 @@
 // The layout check on real play, and on small faults put into the village: a short stretch of the
 // guidance-following bot at a portrait and a landscape size leaves no finding, the interface fits
-// portrait and landscape windows, while an unknown model, a bare block, guidance switched off and a
-// canvas scaled by width in a landscape window are each found.
+// portrait and landscape windows, while an unknown model, an unknown shader, missing pictures, a bare
+// block, guidance switched off and a canvas scaled by width in a landscape window are each found.
 #include "app/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,11 @@
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/loop/engine.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "play/autoplay_run.h"
 #include "support/sanitizer.h"
@@ -109,7 +111,7 @@ TEST_F(LayoutCheckTest, TheInterfaceFitsPortraitAndLandscapeWindows) {
   EXPECT_TRUE(Found(*sample(), "interface too large", "interface"));
 }
 
-TEST_F(LayoutCheckTest, FindsAStandInModelABareBlockAndAFrameWithoutGuidance) {
+TEST_F(LayoutCheckTest, FindsStandInsFallbackMaterialsABareBlockAndAFrameWithoutGuidance) {
   Load(540, 960);
   engine::Engine::CurrentScope current(*engine_);
   engine::Scene& scene = engine_->scene();
@@ -123,6 +125,13 @@ TEST_F(LayoutCheckTest, FindsAStandInModelABareBlockAndAFrameWithoutGuidance) {
 
   engine::GameObject& odd = scene.CreateGameObject("OddModel");
   odd.AddComponent<engine::MeshRenderer>().mesh = "no such model";
+  engine::GameObject& glow = scene.CreateGameObject("GlowingBarrel");
+  auto& glowing = glow.AddComponent<engine::MeshRenderer>();
+  glowing.mesh = "box";
+  glowing.material.shader = "Glow";
+  scene.CreateGameObject("Sign").AddComponent<engine::SpriteRenderer>().sprite = "signs/NoSuchPicture";
+  engine::GameObject& badge = scene.CreateGameObject("Badge", &scene.Find("UI/TopBar")->transform());
+  badge.AddComponent<engine::Image>().sprite = "icons/NoSuchIcon";
   engine::GameObject& block = scene.CreateGameObject("RedBlock");
   block.AddComponent<engine::MeshRenderer>().mesh = "box";
   block.transform().SetLocalScale(engine::Vector3(2));
@@ -141,6 +150,10 @@ TEST_F(LayoutCheckTest, FindsAStandInModelABareBlockAndAFrameWithoutGuidance) {
   }
   EXPECT_TRUE(Found(check, "stand-in model", "OddModel"));
   EXPECT_TRUE(Found(check, "placeholder block", "RedBlock"));
+  EXPECT_TRUE(Found(check, "fallback material", "GlowingBarrel: shader \"Glow\" unknown"));
+  EXPECT_TRUE(Found(check, "fallback material", "Sign: sprite \"signs/NoSuchPicture\" missing"));
+  EXPECT_TRUE(Found(check, "fallback material", "UI/TopBar/Badge: sprite \"icons/NoSuchIcon\" missing"));
+  EXPECT_FALSE(Found(check, "fallback material", "RedBlock")) << "a plain colour is no fallback";
   EXPECT_TRUE(Found(check, "no guidance", ""));
 }
 

@@ -12,6 +12,7 @@ void DrawList::Clear() {
   uiBatches.clear();
   labels.clear();
   standIns.clear();
+  fallbacks.clear();
 }
 
 size_t DrawList::meshInstanceCount() const {

@@ -75,6 +75,12 @@ struct DrawnLabel {
   engine::Rect screen;
 };
 
+// What was drawn in place of a material or texture that could not be had, and on which object.
+struct FallbackDraw {
+  const void* object = nullptr;  // the game object, for naming it
+  std::string what;              // e.g. shader "Glow" unknown
+};
+
 struct DrawList {
   bool hasCamera = false;
   glm::mat4 view{1}, projection{1};
@@ -94,6 +100,9 @@ struct DrawList {
   std::vector<DrawnLabel> labels;
   // Objects drawn with a stand-in for what they asked for (an unknown model drawn as a box).
   std::vector<const void*> standIns;
+  // Objects drawn with a fallback material or texture: a shader the renderer does not have (drawn
+  // as "Standard") or a sprite whose picture is missing (drawn white).
+  std::vector<FallbackDraw> fallbacks;
 
   void Clear();
   size_t meshInstanceCount() const;

@@ -7,7 +7,9 @@
 #include "platform/loop/engine.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
@@ -115,6 +117,7 @@ void FrameBuilder::PrepareGlyphs(engine::Engine& engine, const FontAtlas& font) 
 void FrameBuilder::AddMesh(const engine::MeshRenderer& renderer, DrawList& out) {
   glm::mat4 model = renderer.transform().localToWorldMatrix();
   const Color& color = renderer.material.GetColor();
+  NoteFallbacks(renderer.material, engine::Sprite(), renderer.gameObject(), out);
   engine::PrimitiveMesh primitive = renderer.primitive();
   if (primitive != engine::PrimitiveMesh::Model) {
     MeshShape shape = ShapeOf(primitive);
@@ -142,6 +145,7 @@ void FrameBuilder::AddSprite(const engine::SpriteRenderer& renderer, DrawList& o
   glm::mat4 model = renderer.transform().localToWorldMatrix() *
                     glm::scale(glm::mat4(1), Vector3(renderer.flipX ? -size.x : size.x,
                                                      renderer.flipY ? -size.y : size.y, 1));
+  NoteFallbacks(renderer.material, renderer.sprite, renderer.gameObject(), out);
   SpriteDraw draw;
   draw.model = model;
   draw.color = Multiply(renderer.color, renderer.material.GetColor());
@@ -154,9 +158,19 @@ void FrameBuilder::AddSprite(const engine::SpriteRenderer& renderer, DrawList& o
   out.sprites.push_back(draw);
 }
 
+void FrameBuilder::NoteFallbacks(const engine::Material& material, const engine::Sprite& sprite,
+                                 const engine::GameObject& object, DrawList& out) {
+  if (!material.HasKnownShader())
+    out.fallbacks.push_back({&object, "shader \"" + material.shader + "\" unknown"});
+  if (engine::SpriteLibrary::Missing(sprite.name))
+    out.fallbacks.push_back({&object, "sprite \"" + sprite.name + "\" missing"});
+}
+
 void FrameBuilder::AddParticles(const engine::ParticleSystem& system, DrawList& out) {
   if (system.particleCount() == 0) return;
   const std::string& sprite = system.look.sprite.name;
+  if (engine::SpriteLibrary::Missing(sprite))
+    out.fallbacks.push_back({&system.gameObject(), "sprite \"" + sprite + "\" missing"});
   auto batch = std::find_if(out.particles.begin(), out.particles.end(),
                             [&](const ParticleBatch& b) { return b.sprite == sprite; });
   if (batch == out.particles.end())
@@ -300,6 +314,8 @@ void FrameBuilder::AddImage(const engine::Image& image, DrawList& out) {
   auto world = [&](float x, float y) { return t.TransformPoint({x, y, 0}); };
   Color color = image.color;
   color.a = engine::math::Clamp01(color.a);
+  if (engine::SpriteLibrary::Missing(image.sprite.name))
+    out.fallbacks.push_back({&image.gameObject(), "sprite \"" + image.sprite.name + "\" missing"});
   const std::string& texture = image.sprite.name;
   float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
   if (image.preserveAspect && image.sprite) {

@@ -17,6 +17,8 @@ class Engine;
 class Camera;
 class Canvas;
 class GameObject;
+class Material;
+struct Sprite;
 class Image;
 class MeshRenderer;
 class ParticleSystem;
@@ -56,6 +58,8 @@ class FrameBuilder {
                   const engine::Color& color, DrawList& out, float mode = 0, engine::Vector4 params = {},
                   engine::Color extra = {});
   void StartUiBatch(const std::string& texture, DrawList& out);
+  static void NoteFallbacks(const engine::Material& material, const engine::Sprite& sprite,
+                            const engine::GameObject& object, DrawList& out);
 
   const FontAtlas& font_;
   std::vector<PlacedGlyph> glyphs_;

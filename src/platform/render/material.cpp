@@ -28,6 +28,10 @@ bool Material::ShaderDeclares(const std::string& name) const {
   return shader == "FillRing" && name == kFillAmount;
 }
 
+bool Material::HasKnownShader() const {
+  return shader == "Standard" || shader == "Unlit" || shader == "FillRing";
+}
+
 bool Material::HasProperty(const std::string& name) const {
   return FindFloat(name) || ShaderDeclares(name);
 }

@@ -30,6 +30,8 @@ class Material {
   const Color& GetColor() const { return color; }
   void SetColor(const Color& value) { color = value; }
 
+  // Whether the renderer has the shader this material names; another name is drawn as "Standard".
+  bool HasKnownShader() const;
   bool HasProperty(const std::string& name) const;
   float GetFloat(const std::string& name) const;
   void SetFloat(const std::string& name, float value);

@@ -47,6 +47,10 @@ bool SpriteLibrary::Exists(const std::string& name) {
   return static_cast<bool>(file);
 }
 
+bool SpriteLibrary::Missing(const std::string& name) {
+  return !name.empty() && NativeSize(name) == Vector2(0);
+}
+
 Vector2 SpriteLibrary::NativeSize(const std::string& name) {
   auto& cache = SizeCache();
   if (auto found = cache.find(name); found != cache.end()) return found->second;

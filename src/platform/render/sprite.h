@@ -27,6 +27,8 @@ class SpriteLibrary {
   // Full path of the sprite's PNG file.
   static std::string PathOf(const std::string& name);
   static bool Exists(const std::string& name);
+  // A named sprite without a readable picture (drawn white); answered from the size cache.
+  static bool Missing(const std::string& name);
   // Width and height from the PNG header; (0, 0) with a logged warning naming the file when the file
   // is missing or not a PNG.
   static Vector2 NativeSize(const std::string& name);
