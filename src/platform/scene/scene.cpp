@@ -57,6 +57,7 @@ GameObject& Scene::CreateGameObject(const std::string& name, Transform* parent) 
   objects_.push_back(std::make_unique<GameObject>(*this, name));
   GameObject& object = *objects_.back();
   object.sceneSlot_ = objects_.size() - 1;
+  NoteHierarchyChange();
   if (parent) {
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
@@ -247,6 +248,7 @@ void Scene::Clear() {
   objects_.clear();
   components_.clear();
   componentsVersion_ = NextComponentsVersion();
+  NoteHierarchyChange();
   for (HookList& list : hooks_) list.Clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();

@@ -75,6 +75,9 @@ class Scene {
   // Changes whenever a component joins or leaves liveComponents (unique over every scene of the process):
   // what was gathered from the list holds while it stays the same.
   uint64_t componentsVersion() const { return componentsVersion_; }
+  // Changes whenever an object is created, leaves its parent, joins another or moves among its
+  // siblings (unique over every scene of the process): a walk of the tree holds while it stays.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   // The components a frame hook runs on, in creation order: Starts due (awoken, active and enabled,
   // not started) and started, active and enabled components that have that hook.
   HookList& hookList(Hook hook) { return hooks_[static_cast<size_t>(hook)]; }
@@ -94,6 +97,7 @@ class Scene {
     componentsVersion_ = NextComponentsVersion();
   }
   static uint64_t NextComponentsVersion();
+  void NoteHierarchyChange() { hierarchyVersion_ = NextComponentsVersion(); }
   void LeaveHooks(Component& component);
   void ForgetObject(GameObject& object);
   void Unregister(Component& component);
@@ -111,6 +115,7 @@ class Scene {
   std::array<HookList, kHookCount> hooks_;
   uint64_t nextOrder_ = 0;
   uint64_t componentsVersion_ = NextComponentsVersion();
+  uint64_t hierarchyVersion_ = NextComponentsVersion();
   bool componentsDirty_ = false;
   bool clearing_ = false;
 };

@@ -32,6 +32,7 @@ uint64_t Transform::WorldChangeStamp() const {
 
 void Transform::DetachFromParent() {
   Touch();
+  gameObject_.scene().NoteHierarchyChange();
   if (parent_) {
     // Tear-down takes the last child first: found at once from the back.
     auto& siblings = parent_->children_;
@@ -52,6 +53,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   Touch();
+  gameObject_.scene().NoteHierarchyChange();
   if (parent_)
     parent_->children_.push_back(this);
   else
@@ -77,6 +79,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   if (!parent_) return;
   auto& siblings = parent_->children_;
+  gameObject_.scene().NoteHierarchyChange();
   std::erase(siblings, this);
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);

@@ -22,22 +22,6 @@ void RemoveFrom(std::vector<T*>& list, T& item) {
   list.erase(std::remove(list.begin(), list.end(), &item), list.end());
 }
 
-// Inactive elements are laid out too, so that code may place them before they are first shown. Each
-// element gets its parent's rectangle handed down instead of measuring its way up to the canvas.
-void LayoutSubtree(GameObject& object, const UITransform::ParentFrame& parent) {
-  Slider* slider = nullptr;
-  UITransform* rect = nullptr;
-  for (const auto& component : object.components()) {
-    if (component->destroyRequested()) continue;
-    if (!slider) slider = component->As<Slider>();
-    if (!rect) rect = component->As<UITransform>();
-  }
-  if (slider && object.activeInHierarchy()) slider->UpdateVisuals();
-  UITransform::ParentFrame own = rect ? rect->ApplyLayout(parent) : UITransform::ScreenFrame();
-  const auto& children = object.transform().children();
-  for (size_t i = 0; i < children.size(); ++i) LayoutSubtree(children[i]->gameObject(), own);
-}
-
 void CollectGraphics(GameObject& object, std::vector<Graphic*>& out) {
   if (!object.activeInHierarchy()) return;
   for (Graphic* graphic : object.GetComponents<Graphic>())
@@ -109,10 +93,10 @@ void UISystem::Layout() {
   layoutStale_ = false;
   laidOutWidth_ = Screen::width();
   laidOutHeight_ = Screen::height();
-  for (Canvas* canvas : RootCanvases()) {
-    canvas->UpdateRootPlacement();
-    LayoutSubtree(canvas->gameObject(), UITransform::ScreenFrame());
-  }
+  const std::vector<Canvas*> roots = RootCanvases();
+  for (Canvas* canvas : roots) canvas->UpdateRootPlacement();
+  laidOutLastLayout_ =
+      roots.empty() ? 0 : plan_.Run(roots.front()->gameObject().scene(), roots, layoutEverything_);
 }
 
 void UISystem::OnBeforeUpdate() {

@@ -96,7 +96,19 @@ UITransform::ParentFrame UITransform::ApplyLayout(const ParentFrame& parent) {
   applied_ = true;
   lastAnchoredPosition_ = anchoredPosition;
   lastLocalPosition_ = local;
-  return {parent.size * (anchorMax - anchorMin) + sizeDelta, pivot};
+  laidAnchorMin_ = anchorMin;
+  laidAnchorMax_ = anchorMax;
+  laidSizeDelta_ = sizeDelta;
+  laidPivot_ = pivot;
+  laidParent_ = parent;
+  return FrameIn(parent);
+}
+
+bool UITransform::LaidOutFor(const ParentFrame& parent) const {
+  return applied_ && anchoredPosition == lastAnchoredPosition_ &&
+         transform().localPosition() == lastLocalPosition_ && anchorMin == laidAnchorMin_ &&
+         anchorMax == laidAnchorMax_ && sizeDelta == laidSizeDelta_ && pivot == laidPivot_ &&
+         parent.size == laidParent_.size && parent.pivot == laidParent_.pivot;
 }
 
 void UITransform::RefreshLayoutFromRoot() {

@@ -54,6 +54,15 @@ class UITransform : public Component {
   // The same, with the parent's rectangle already known (the layout pass hands it down); returns
   // this element's own frame for its children.
   ParentFrame ApplyLayout(const ParentFrame& parent);
+  // Whether laying out again in `parent` would change nothing: laid out before with the same
+  // values, in a parent frame of the same size and pivot, and not moved directly since. The public
+  // values may be written anywhere, so this compares them with those of the last layout.
+  bool LaidOutFor(const ParentFrame& parent) const;
+  // This element's own frame for its children in `parent`, without laying it out (not for a root
+  // screen canvas, whose frame is the canvas's).
+  ParentFrame FrameIn(const ParentFrame& parent) const {
+    return {parent.size * (anchorMax - anchorMin) + sizeDelta, pivot};
+  }
   static ParentFrame ScreenFrame();
   // Places the root canvas and lays out every rectangle from it down to this one, so that world
   // positions are right even before the first frame's layout (code that runs at creation).
@@ -76,6 +85,9 @@ class UITransform : public Component {
   mutable uint64_t ownCanvasVersion_ = 0;
   Vector2 lastAnchoredPosition_{0};
   Vector3 lastLocalPosition_{0};
+  // The other values and the parent frame of the last layout.
+  Vector2 laidAnchorMin_{0}, laidAnchorMax_{0}, laidSizeDelta_{0}, laidPivot_{0};
+  ParentFrame laidParent_{Vector2(0), Vector2(0)};
 };
 
 }  // namespace engine
