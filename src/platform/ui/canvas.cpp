@@ -72,15 +72,30 @@ float Canvas::scaleFactor() const {
 
 Vector2 Canvas::size() const {
   if (isRootCanvas() && renderMode != RenderMode::WorldSpace)
-    return Vector2(float(Screen::width()), float(Screen::height())) / scaleFactor();
+    return ScreenSizeIn(Screen::width(), Screen::height(), scaleFactor());
   const UITransform* own = gameObject().GetComponent<UITransform>();
   if (!own) return Vector2(0);
   return isRootCanvas() ? own->sizeDelta : own->size();
 }
 
+// A root screen canvas's size in user-interface units: what size() gives, for a scale already known.
+Vector2 Canvas::ScreenSizeIn(int width, int height, float scale) {
+  return Vector2(float(width), float(height)) / scale;
+}
+
+bool Canvas::PlacedAsBefore(int width, int height, float scale) const {
+  if (width != placedWidth_ || height != placedHeight_ || scale != placedScale_) return false;
+  if (transform().WorldChangeStamp() != placedStamp_) return false;
+  const UITransform* own = gameObject().GetComponent<UITransform>();
+  return own && own->anchorMin == Vector2(0) && own->anchorMax == Vector2(0) && own->pivot == Vector2(0.5f) &&
+         own->sizeDelta == ScreenSizeIn(width, height, scale) &&
+         own->anchoredPosition == Vector2(width / 2.0f, height / 2.0f);
+}
+
 void Canvas::UpdateRootPlacement() {
   if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
   float scale = scaleFactor();
+  if (PlacedAsBefore(Screen::width(), Screen::height(), scale)) return;
   Transform& t = transform();
   t.SetPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0});
   t.SetRotation(Quaternion(1, 0, 0, 0));
@@ -91,8 +106,12 @@ void Canvas::UpdateRootPlacement() {
   if (!own) own = &gameObject().AddComponent<UITransform>();
   own->anchorMin = own->anchorMax = Vector2(0);
   own->pivot = Vector2(0.5f);
-  own->sizeDelta = size();
+  own->sizeDelta = ScreenSizeIn(Screen::width(), Screen::height(), scale);
   own->anchoredPosition = Vector2(Screen::width() / 2.0f, Screen::height() / 2.0f);
+  placedWidth_ = Screen::width();
+  placedHeight_ = Screen::height();
+  placedScale_ = scale;
+  placedStamp_ = t.WorldChangeStamp();
 }
 
 }  // namespace engine

@@ -20,6 +20,16 @@ VILLAGE_COMPONENT(CanvasScaler, fields) {
 }
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
+  const Inputs inputs{screenSize,      uiScaleMode,        referenceResolution,
+                      screenMatchMode, matchWidthOrHeight, scaleFactor};
+  if (!(inputs == lastInputs_)) {
+    lastFactor_ = WorkOutScaleFactor(screenSize);
+    lastInputs_ = inputs;
+  }
+  return lastFactor_;
+}
+
+float CanvasScaler::WorkOutScaleFactor(Vector2 screenSize) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   float widthScale = screenSize.x / referenceResolution.x;

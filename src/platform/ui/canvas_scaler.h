@@ -19,8 +19,25 @@ class CanvasScaler : public Component {
   // Used by ConstantPixelSize.
   float scaleFactor = 1;
 
-  // Screen pixels per user-interface unit for a screen of this size.
+  // Screen pixels per user-interface unit for a screen of this size. Asked for several times a frame:
+  // the last answer is kept with what it was worked out from (the values are public, so they are
+  // compared).
   float ComputeScaleFactor(Vector2 screenSize) const;
+
+ private:
+  struct Inputs {
+    Vector2 screen;
+    ScaleMode mode;
+    Vector2 reference;
+    ScreenMatchMode matchMode;
+    float match;
+    float constantFactor;
+    bool operator==(const Inputs&) const = default;
+  };
+  float WorkOutScaleFactor(Vector2 screenSize) const;
+  mutable Inputs lastInputs_{
+      Vector2(-1), ScaleMode::ConstantPixelSize, Vector2(0), ScreenMatchMode::MatchWidthOrHeight, 0, 0};
+  mutable float lastFactor_ = 1;
 };
 
 }  // namespace engine

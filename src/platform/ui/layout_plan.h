@@ -32,11 +32,13 @@ class LayoutPlan {
     GameObject* object;
     UITransform* rect;  // null: its children are laid out in the screen's frame
     Slider* slider;
-    int parent;  // index of the parent node; -1 for a root canvas
+    int parent;      // index of the parent node; -1 for a root canvas
+    Canvas* canvas;  // a root's canvas, else null
   };
   bool Current(const Scene& scene, const std::vector<Canvas*>& roots) const;
   void Gather(const Scene& scene, const std::vector<Canvas*>& roots);
-  void GatherSubtree(GameObject& object, int parent);
+  void GatherSubtree(GameObject& object, int parent, Canvas* root);
+  static UITransform::ParentFrame RootFrame(const Node& node, const UITransform::ParentFrame& screen);
   // False when a gathered component is on its way out (the list no longer matches the tree).
   bool Walk(bool everything, int& laidOut);
 
