@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clip_library.h"
 #include "platform/core/saturating.h"
 #include "platform/log/log.h"
+#include "platform/loop/time.h"
 #include "platform/scene/field_checks.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
@@ -15,6 +16,7 @@
 #include "platform/storage/save_recovery.h"
 #include "platform/ui/ui_text.h"
 #include "world/area.h"
+#include "world/area_walls.h"
 #include "world/chunk.h"
 #include "world/craft_task.h"
 #include "world/house.h"
@@ -244,6 +246,46 @@ void WorldManager::LevelUp() {
   UpdateChunkWalls();
   UpdateGridRenderers();
   BakeMeshSurface();
+}
+
+// LevelUp's steps, in its order, on a record of activity instead of the scene: areas the new level
+// opens, the chunks it shows, the walls between open areas, the clouds beside open land.
+engine::ActivityChanges WorldManager::ActivityAfterLevelUp() const {
+  const std::int32_t next = level + 1;
+  engine::ActivityChanges changes;
+  auto set = [&changes](const engine::GameObject* object, bool active) {
+    if (object) changes[object] = active;
+  };
+  auto opensAt = [next](const Area* area) { return area->IsUnlocked() || next >= area->levelCap; };
+  for (const Area* area : Areas())
+    if (area && next >= area->levelCap) {
+      set(area->unlockedElements.get(), true);
+      set(area->lockedElements.get(), false);
+    }
+  for (const Chunk* chunk : Chunks())
+    if (chunk) set(&chunk->gameObject(), next >= chunk->capLevel);
+  auto openNeighbour = [&](int x, int z) {
+    const Area* area = GetGridArea(x, z);
+    return area && opensAt(area);
+  };
+  for (int x = 0; x < gridSize; ++x)
+    for (int z = 0; z < gridSize; ++z) {
+      const Area* area = GetGridArea(x, z);
+      if (!area) continue;
+      const bool open[4] = {openNeighbour(x, z + 1), openNeighbour(x + 1, z), openNeighbour(x, z - 1),
+                            openNeighbour(x - 1, z)};
+      if (const AreaWalls* walls = area->areaWalls.get()) {
+        const engine::GameObject* sides[4] = {walls->frontWall.get(), walls->rightWall.get(),
+                                              walls->backWall.get(), walls->leftWall.get()};
+        for (int side = 0; side < 4; ++side) set(sides[side], !open[side]);
+      }
+      if (!opensAt(area) && (open[0] || open[1] || open[2] || open[3])) set(area->lockedElements.get(), true);
+    }
+  return changes;
+}
+
+void WorldManager::LateUpdate() {
+  if (navMeshSurface) bakeAhead_.Update(*this, *navMeshSurface, engine::Time::time());
 }
 
 std::int32_t WorldManager::GetCurrentLevelMaxExpSO() const {

@@ -13,6 +13,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 #include "world/level_table.h"
+#include "world/level_up_bake_ahead.h"
 #include "world/world_data.h"
 
 class Area;
@@ -40,6 +41,8 @@ class WorldManager : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // Keeps the next level-up's navigation mesh baked ahead.
+  void LateUpdate() override;
   // Going to the background and the end of the run save the record with the live prices.
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -51,6 +54,11 @@ class WorldManager : public engine::Component {
   void UseCoins(int amount);
   void AddExp(int value, bool isFlag);
   void LevelUp();
+  // True while the table has a level above this one.
+  bool CanLevelUp() const { return level < GetExpListCount() - 1; }
+  // What LevelUp() would show and hide, now, without changing anything: the activity it gives the
+  // objects it touches. The navigation bake of the level-up gathers today's sources with these.
+  engine::ActivityChanges ActivityAfterLevelUp() const;
   std::int32_t GetCurrentLevelMaxExpSO() const;
   int GetExpListCount() const;
   void PlayParticleAngry(engine::Transform* place, int amount);
@@ -65,6 +73,7 @@ class WorldManager : public engine::Component {
   // The area in grid cell (x, z), or null.
   Area* GetGridArea(int x, int z) const;
   int meshBakeCount() const { return meshBakes_; }
+  const LevelUpBakeAhead& levelUpBakeAhead() const { return bakeAhead_; }
 
  private:
   // Start-up, in order.
@@ -127,4 +136,5 @@ class WorldManager : public engine::Component {
   engine::Subscription chunkPriceChanged_;
   engine::Subscription areaUnlocked_;
   int meshBakes_ = 0;
+  LevelUpBakeAhead bakeAhead_;
 };

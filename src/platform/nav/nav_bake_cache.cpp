@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "platform/log/log.h"
@@ -31,9 +32,18 @@ struct Folders {
   std::string writable;
   std::vector<std::string> readOnly;
 };
-Folders& CurrentFolders() {
+// Read by the bake-ahead worker too: a copy is taken under the lock.
+std::mutex& FoldersMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+Folders& SharedFolders() {
   static Folders folders;
   return folders;
+}
+Folders CurrentFolders() {
+  std::lock_guard lock(FoldersMutex());
+  return SharedFolders();
 }
 
 // FNV-1a, 64 bits.
@@ -124,11 +134,12 @@ void NavBakeCache::SetFolders(std::string writable, std::vector<std::string> rea
       StaleTemporaries::Remove(writable);
     }
   }
-  CurrentFolders() = {std::move(writable), std::move(readOnly)};
+  std::lock_guard lock(FoldersMutex());
+  SharedFolders() = {std::move(writable), std::move(readOnly)};
 }
 
 bool NavBakeCache::enabled() {
-  const Folders& folders = CurrentFolders();
+  const Folders folders = CurrentFolders();
   return !folders.writable.empty() || !folders.readOnly.empty();
 }
 
@@ -180,7 +191,7 @@ std::optional<std::string> NavBakeCache::Decode(std::uint64_t key, std::string_v
 }
 
 std::optional<NavBakeCache::Kept> NavBakeCache::Load(std::uint64_t key) {
-  const Folders& folders = CurrentFolders();
+  const Folders folders = CurrentFolders();
   std::vector<std::string> places;
   if (!folders.writable.empty()) places.push_back(folders.writable);
   for (const std::string& folder : folders.readOnly)
@@ -201,7 +212,7 @@ std::optional<NavBakeCache::Kept> NavBakeCache::Load(std::uint64_t key) {
 }
 
 bool NavBakeCache::Store(std::uint64_t key, std::string_view tile) {
-  const std::string& folder = CurrentFolders().writable;
+  const std::string folder = CurrentFolders().writable;
   if (folder.empty()) return false;
   const fs::path path = fs::path(folder) / FileName(key);
   const fs::path temporary = path.string() + ".tmp-" + std::to_string(getpid());

@@ -265,17 +265,23 @@ std::atomic<long long>& TilesBaked() {
   static std::atomic<long long> count{0};
   return count;
 }
+thread_local long long bakedOnThisThread = 0;
 
 }  // namespace
 
 std::string NavMeshBuilder::BakeTile(const NavBuildInput& input, const NavBuildSettings& settings) {
   if (!input.HasWalkableTriangles()) return {};
   ++TilesBaked();
+  ++bakedOnThisThread;
   return Bake(input, settings).Run();
 }
 
 long long NavMeshBuilder::tilesBaked() {
   return TilesBaked();
+}
+
+long long NavMeshBuilder::tilesBakedOnThisThread() {
+  return bakedOnThisThread;
 }
 
 namespace {

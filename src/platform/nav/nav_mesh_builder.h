@@ -26,8 +26,9 @@ class NavMeshBuilder {
   static std::string BakeTile(const NavBuildInput& input, const NavBuildSettings& settings);
   // The mesh of a tile made by BakeTile; throws NavBuildError when Detour refuses it.
   static std::unique_ptr<NavMesh> FromTile(std::string_view tile);
-  // Tiles baked so far by this process (loaded ones do not count).
+  // Tiles baked so far by this process (loaded ones do not count), and by the calling thread.
   static long long tilesBaked();
+  static long long tilesBakedOnThisThread();
 };
 
 }  // namespace engine

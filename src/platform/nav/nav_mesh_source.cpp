@@ -1,5 +1,7 @@
 #include "platform/nav/nav_mesh_source.h"
 
+#include <atomic>
+
 #include "platform/log/log.h"
 #include "platform/nav/nav_areas.h"
 #include "platform/nav/nav_build_input.h"
@@ -8,6 +10,23 @@
 #include "platform/scene/registry.h"
 
 namespace engine {
+namespace {
+
+std::atomic<std::uint64_t> activityChanges{0};
+
+}  // namespace
+
+std::uint64_t NavMeshSource::activityVersion() {
+  return activityChanges.load(std::memory_order_relaxed);
+}
+
+void NavMeshSource::OnEnable() {
+  activityChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+void NavMeshSource::OnDisable() {
+  activityChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 glm::mat4 NavMeshSource::UnitShapeToWorld(const Transform& transform, const Vector3& center,
                                           const Vector3& size) {

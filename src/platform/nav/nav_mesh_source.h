@@ -6,6 +6,7 @@
 //   Mesh:  `vertices` and `triangles` (three indices each).
 // An obstacle removes walkable ground inside its convex outline, from a step below its lowest point
 // to its top, so ground under a tall obstacle's roof is not left walkable.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -32,6 +33,12 @@ class NavMeshSource : public Component {
   // Adds this source in world space. `stepHeight` is how far below an obstacle the carving starts.
   // A broken mesh is logged with the object's path and left out.
   void AppendTo(NavBuildInput& input, float stepHeight) const;
+
+  // Changes whenever a source starts or stops taking part (enabled on an active object, or not) in any
+  // scene: a gathering of the sources stays current while it and their transforms stay the same.
+  static std::uint64_t activityVersion();
+  void OnEnable() override;
+  void OnDisable() override;
 
   // The matrix that makes the unit cube (or square) a shape of `size` around `center` on `transform`.
   static glm::mat4 UnitShapeToWorld(const Transform& transform, const Vector3& center, const Vector3& size);

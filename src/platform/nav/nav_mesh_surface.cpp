@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/nav/collider_nav_geometry.h"
+#include "platform/nav/nav_bake_ahead.h"
 #include "platform/nav/nav_bake_cache.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_mesh_source.h"
@@ -20,22 +21,35 @@ NavBuildSettings NavMeshSurface::settings() const {
   return {agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight, minRegionArea};
 }
 
-bool NavMeshSurface::InScope(const Component& component) const {
+bool NavMeshSurface::ActiveWith(const GameObject& object, const ActivityChanges& changes) {
+  if (changes.empty()) return object.activeInHierarchy();
+  for (const Transform* at = &object.transform(); at; at = at->parent()) {
+    const GameObject& step = at->gameObject();
+    auto changed = changes.find(&step);
+    if (!(changed != changes.end() ? changed->second : step.activeSelf())) return false;
+  }
+  return true;
+}
+
+bool NavMeshSurface::InScope(const Component& component, const ActivityChanges& changes) const {
   if (!component.enabled() || !(layerMask & (1 << component.gameObject().layer))) return false;
+  if (!ActiveWith(component.gameObject(), changes)) return false;
   return collectObjects == CollectObjects::All || component.transform().IsChildOf(transform());
 }
 
-NavBuildInput NavMeshSurface::CollectSources() const {
+// Inactive objects are visited only when `changes` may make them active.
+NavBuildInput NavMeshSurface::CollectSources(const ActivityChanges& changes) const {
   NavBuildInput input;
-  for (const NavMeshSource* source : gameObject().scene().FindObjectsOfType<NavMeshSource>())
-    if (InScope(*source)) source->AppendTo(input, agentClimb);
-  if (collidersAsGround || collidersAsObstacles) AppendColliders(input);
+  const bool inactiveToo = !changes.empty();
+  for (const NavMeshSource* source : gameObject().scene().FindObjectsOfType<NavMeshSource>(inactiveToo))
+    if (InScope(*source, changes)) source->AppendTo(input, agentClimb);
+  if (collidersAsGround || collidersAsObstacles) AppendColliders(input, changes);
   return input;
 }
 
-void NavMeshSurface::AppendColliders(NavBuildInput& input) const {
-  for (const Collider* collider : gameObject().scene().FindObjectsOfType<Collider>()) {
-    if (!InScope(*collider) || !navgeometry::IsStaticSolid(*collider) ||
+void NavMeshSurface::AppendColliders(NavBuildInput& input, const ActivityChanges& changes) const {
+  for (const Collider* collider : gameObject().scene().FindObjectsOfType<Collider>(!changes.empty())) {
+    if (!InScope(*collider, changes) || !navgeometry::IsStaticSolid(*collider) ||
         collider->gameObject().GetComponent<NavMeshSource>())
       continue;
     if (collidersAsGround && navgeometry::CanBeGround(*collider))
@@ -45,7 +59,7 @@ void NavMeshSurface::AppendColliders(NavBuildInput& input) const {
   }
 }
 
-bool NavMeshSurface::SettingsAreValid() const {
+std::string NavMeshSurface::SettingsProblem() const {
   std::string problem;
   if (!(agentRadius > 0) || !(agentHeight > 0) || !(cellSize > 0) || !(cellHeight > 0))
     problem = "agentRadius, agentHeight, cellSize and cellHeight must be greater than 0";
@@ -53,27 +67,70 @@ bool NavMeshSurface::SettingsAreValid() const {
     problem = "agentClimb and minRegionArea must not be negative";
   else if (!(agentSlope >= 0 && agentSlope <= 90))
     problem = "agentSlope must be from 0 to 90 degrees";
+  return problem;
+}
+
+bool NavMeshSurface::SettingsAreValid() const {
+  const std::string problem = SettingsProblem();
   if (problem.empty()) return true;
   Log::Error("NavMeshSurface " + gameObject().path() + ": " + problem + "; not baked");
   return false;
 }
 
-// A bake kept from the same input is loaded instead of baked again.
-std::unique_ptr<NavMesh> NavMeshSurface::BakeOrLoad(const NavBuildInput& input) const {
-  if (!NavBakeCache::enabled()) return NavMeshBuilder::Build(input, settings());
+std::uint64_t NavMeshSurface::BakeAhead(NavBuildInput input) {
+  if (!SettingsProblem().empty()) return 0;
   const std::uint64_t key = NavBakeCache::KeyOf(input, settings());
-  if (std::optional<NavBakeCache::Kept> kept = NavBakeCache::Load(key)) {
-    try {
-      return NavMeshBuilder::FromTile(kept->tile);
-    } catch (const NavBuildError& error) {
-      Log::Warning("navigation: ignoring the kept bake " + kept->path + ": refused (" + error.what() +
-                   "); baking instead");
-    }
+  Engine::Current().System<NavigationSystem>().bakeAhead().Request(key, std::move(input), settings());
+  return key;
+}
+
+// The mesh baked ahead for `key`, if there is a sound one (`found`); null for no walkable ground. One
+// the worker baked is kept in the bake folder by the worker.
+std::unique_ptr<NavMesh> NavMeshSurface::TakeBakedAhead(NavBakeAhead& ahead, std::uint64_t key,
+                                                        bool& found) const {
+  found = false;
+  TraceSpan span("navigation: take the mesh baked ahead", "bake");
+  std::optional<NavBakeAhead::Mesh> baked = ahead.Take(key);
+  if (!baked) return nullptr;
+  found = true;
+  if (baked->tile.empty()) return nullptr;
+  try {
+    std::unique_ptr<NavMesh> mesh = NavMeshBuilder::FromTile(baked->tile);
+    if (baked->baked) ahead.Keep(key, std::move(baked->tile));
+    return mesh;
+  } catch (const NavBuildError& error) {
+    Log::Warning(std::string("navigation: ignoring the mesh baked ahead: refused (") + error.what() +
+                 "); baking instead");
+    found = false;
+    return nullptr;
   }
+}
+
+// A mesh baked ahead or kept from the same input is taken instead of baking again.
+std::unique_ptr<NavMesh> NavMeshSurface::BakeOrLoad(const NavBuildInput& input) const {
+  NavBakeAhead* ahead = Engine::Current().System<NavigationSystem>().bakeAheadIfStarted();
+  if (!ahead && !NavBakeCache::enabled()) return NavMeshBuilder::Build(input, settings());
+  const std::uint64_t key = NavBakeCache::KeyOf(input, settings());
+  bool found = false;
+  std::unique_ptr<NavMesh> bakedAhead = ahead ? TakeBakedAhead(*ahead, key, found) : nullptr;
+  if (found) return bakedAhead;
+  if (NavBakeCache::enabled())
+    if (std::optional<NavBakeCache::Kept> kept = NavBakeCache::Load(key)) {
+      try {
+        return NavMeshBuilder::FromTile(kept->tile);
+      } catch (const NavBuildError& error) {
+        Log::Warning("navigation: ignoring the kept bake " + kept->path + ": refused (" + error.what() +
+                     "); baking instead");
+      }
+    }
+  TraceSpan span("navigation: bake on the frame", "bake");
   std::string tile = NavMeshBuilder::BakeTile(input, settings());
   if (tile.empty()) return nullptr;
   std::unique_ptr<NavMesh> mesh = NavMeshBuilder::FromTile(tile);
-  NavBakeCache::Store(key, tile);
+  if (ahead)
+    ahead->Keep(key, std::move(tile));  // written on the worker
+  else
+    NavBakeCache::Store(key, tile);
   return mesh;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/loop/time.h"
 #include "platform/nav/agent_steering.h"
 #include "platform/nav/nav_areas.h"
+#include "platform/nav/nav_bake_ahead.h"
 #include "platform/nav/nav_crowd.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -221,6 +222,11 @@ int NavigationSystem::crowdAgentCount() const {
 }
 
 // ---- registration ----
+
+NavBakeAhead& NavigationSystem::bakeAhead() {
+  if (!bakeAhead_) bakeAhead_ = std::make_unique<NavBakeAhead>();
+  return *bakeAhead_;
+}
 
 void NavigationSystem::AddSurface(NavMeshSurface& surface) {
   if (std::find(surfaces_.begin(), surfaces_.end(), &surface) == surfaces_.end())

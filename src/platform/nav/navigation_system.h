@@ -11,7 +11,8 @@
 // arriving, extending a corridor), or when someone asks for it.
 //
 // A new mesh (a rebuild) re-seats every agent at its current position and re-plans its path, so
-// agents keep walking across a rebuild.
+// agents keep walking across a rebuild. Meshes asked for ahead of their bake are baked on the
+// system's worker (nav_bake_ahead.h), which ends with the system.
 //
 // Steering has a level of detail: once the game names a focus (the player), agents farther than
 // kDetailRange from it steer round their neighbours with the cheapest velocity sampling (a sixth of
@@ -30,6 +31,7 @@
 
 namespace engine {
 
+class NavBakeAhead;
 class NavCrowd;
 class NavMesh;
 class NavMeshAgent;
@@ -51,6 +53,11 @@ class NavigationSystem : public EngineSystem {
   void SetNavMesh(std::unique_ptr<NavMesh> mesh, const NavMeshSurface* owner);
   // Drops the mesh if `owner` baked it.
   void RemoveNavMesh(const NavMeshSurface* owner);
+
+  // The worker baking meshes ahead; started on first use.
+  NavBakeAhead& bakeAhead();
+  // Null until bakeAhead() started it.
+  NavBakeAhead* bakeAheadIfStarted() const { return bakeAhead_.get(); }
 
   void AddSurface(NavMeshSurface& surface);
   void RemoveSurface(NavMeshSurface& surface);
@@ -119,6 +126,7 @@ class NavigationSystem : public EngineSystem {
   long long cheapAvoidanceSteps_ = 0;
   long long shortcutLooksSkipped_ = 0;
   long long steps_ = 0;
+  std::unique_ptr<NavBakeAhead> bakeAhead_;  // declared last: it stops first
 };
 
 }  // namespace engine
