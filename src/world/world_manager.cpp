@@ -249,14 +249,13 @@ void WorldManager::LevelUp() {
 }
 
 // LevelUp's steps, in its order, on a record of activity instead of the scene: areas the new level
-// opens, the chunks it shows, the walls between open areas, the clouds beside open land.
+// opens and the chunks it shows, then the walls between open areas and the clouds beside open land.
 engine::ActivityChanges WorldManager::ActivityAfterLevelUp() const {
   const std::int32_t next = level + 1;
   engine::ActivityChanges changes;
   auto set = [&changes](const engine::GameObject* object, bool active) {
     if (object) changes[object] = active;
   };
-  auto opensAt = [next](const Area* area) { return area->IsUnlocked() || next >= area->levelCap; };
   for (const Area* area : Areas())
     if (area && next >= area->levelCap) {
       set(area->unlockedElements.get(), true);
@@ -264,6 +263,16 @@ engine::ActivityChanges WorldManager::ActivityAfterLevelUp() const {
     }
   for (const Chunk* chunk : Chunks())
     if (chunk) set(&chunk->gameObject(), next >= chunk->capLevel);
+  AddGridActivityAt(next, changes);
+  return changes;
+}
+
+// UpdateChunkWalls and UpdateGridRenderers as they would run at level `next`.
+void WorldManager::AddGridActivityAt(std::int32_t next, engine::ActivityChanges& changes) const {
+  auto set = [&changes](const engine::GameObject* object, bool active) {
+    if (object) changes[object] = active;
+  };
+  auto opensAt = [next](const Area* area) { return area->IsUnlocked() || next >= area->levelCap; };
   auto openNeighbour = [&](int x, int z) {
     const Area* area = GetGridArea(x, z);
     return area && opensAt(area);
@@ -281,7 +290,6 @@ engine::ActivityChanges WorldManager::ActivityAfterLevelUp() const {
       }
       if (!opensAt(area) && (open[0] || open[1] || open[2] || open[3])) set(area->lockedElements.get(), true);
     }
-  return changes;
 }
 
 void WorldManager::LateUpdate() {

@@ -87,6 +87,7 @@ class WorldManager : public engine::Component {
   void UpdateChunkWalls();
   void UpdateGridRenderers();
   void DispalyChunk();
+  void AddGridActivityAt(std::int32_t next, engine::ActivityChanges& changes) const;
 
   // The record.
   void CreateWorld();

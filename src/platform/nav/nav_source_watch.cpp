@@ -10,14 +10,12 @@
 namespace engine {
 
 NavSourceWatch::Reading NavSourceWatch::Read(const Scene& scene) {
-  if (scene_ != &scene || componentsVersion_ != scene.componentsVersion()) {
-    scene_ = &scene;
-    componentsVersion_ = scene.componentsVersion();
-    const std::vector<NavMeshSource*> found = scene.FindObjectsOfType<NavMeshSource>(true);
-    sources_.assign(found.begin(), found.end());
-  }
+  read_ = &sources_.Get(scene, [](const Scene& from, std::vector<const NavMeshSource*>& sources) {
+    const std::vector<NavMeshSource*> found = from.FindObjectsOfType<NavMeshSource>(true);
+    sources.assign(found.begin(), found.end());
+  });
   Reading reading{NavMeshSource::activityVersion(), 0};
-  for (const NavMeshSource* source : sources_)
+  for (const NavMeshSource* source : *read_)
     reading.latestMove = std::max(reading.latestMove, source->transform().WorldChangeStamp());
   return reading;
 }
@@ -25,7 +23,8 @@ NavSourceWatch::Reading NavSourceWatch::Read(const Scene& scene) {
 std::uint64_t NavSourceWatch::Fingerprint(const ActivityChanges& changes) const {
   std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a over 64-bit words
   auto add = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x100000001b3ULL; };
-  for (const NavMeshSource* source : sources_) {
+  if (!read_) return hash;
+  for (const NavMeshSource* source : *read_) {
     const GameObject& object = source->gameObject();
     if (!source->enabled() || !NavMeshSurface::ActiveWith(object, changes)) continue;
     add(reinterpret_cast<std::uintptr_t>(source));

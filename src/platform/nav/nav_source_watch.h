@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/nav/nav_mesh_surface.h"
+#include "platform/scene/scene_cache.h"
 
 namespace engine {
 
 class NavMeshSource;
-class Scene;
 
 class NavSourceWatch {
  public:
@@ -29,9 +29,8 @@ class NavSourceWatch {
   std::uint64_t Fingerprint(const ActivityChanges& changes) const;
 
  private:
-  const Scene* scene_ = nullptr;
-  std::uint64_t componentsVersion_ = 0;
-  std::vector<const NavMeshSource*> sources_;
+  SceneCache<std::vector<const NavMeshSource*>> sources_;
+  const std::vector<const NavMeshSource*>* read_ = nullptr;  // the sources of the last Read
 };
 
 }  // namespace engine
