@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/body_keep_out.h"
 #include "platform/ui/label_keep_out.h"
 #include "platform/ui/ui_transform.h"
 #include "play/goal_planner.h"
@@ -56,6 +57,10 @@ void LayoutCheck::CheckFrame(double now) {
   list_.Clear();
   builder_.Build(engine_, list_);
   interface_ = engine::LabelKeepOut::ActiveRects();
+  const Player* player = Find<Player>(engine_.scene());
+  hero_ = player ? player->gameObject().GetComponent<engine::BodyKeepOut>() : nullptr;
+  const engine::Camera* camera = engine::Camera::main();
+  heroRect_ = hero_ && camera ? hero_->ScreenRect(*camera) : std::nullopt;
   CheckLabels(now);
   CheckMarker(now);
   CheckInterface(now);
@@ -78,8 +83,42 @@ void LayoutCheck::CheckRect(const engine::Rect& rect, const std::string& what, d
 }
 
 void LayoutCheck::CheckLabels(double now) {
-  for (const backend::DrawnLabel& label : list_.labels)
-    CheckRect(label.screen, static_cast<const engine::GameObject*>(label.object)->path(), now);
+  for (const backend::DrawnLabel& label : list_.labels) {
+    const auto& object = *static_cast<const engine::GameObject*>(label.object);
+    CheckRect(label.screen, object.path(), now);
+    if (heroRect_) CheckOverHero(label.screen, object, now);
+  }
+  CheckLabelPairs(now);
+}
+
+// Two labels drawn over each other, one hiding the other's text.
+void LayoutCheck::CheckLabelPairs(double now) {
+  const float w = static_cast<float>(list_.screenWidth), h = static_cast<float>(list_.screenHeight);
+  const engine::Rect screen(0, 0, w, h);
+  const std::vector<backend::DrawnLabel>& labels = list_.labels;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (!Overlap(labels[i].screen, screen, 0)) continue;
+    for (size_t j = i + 1; j < labels.size(); ++j) {
+      if (labels[i].object == labels[j].object ||
+          !Overlap(labels[i].screen, labels[j].screen, kTolerancePixels))
+        continue;
+      const auto& a = *static_cast<const engine::GameObject*>(labels[i].object);
+      const auto& b = *static_cast<const engine::GameObject*>(labels[j].object);
+      Note(
+          "labels overlap",
+          a.path() + " and " + b.path() + " " + Describe(labels[i].screen) + " " + Describe(labels[j].screen),
+          now);
+    }
+  }
+}
+
+// A label drawn over the hero that is not part of him (a price over his head). The hero's rectangle
+// is measured here whether or not his keep-out is switched on.
+void LayoutCheck::CheckOverHero(const engine::Rect& rect, const engine::GameObject& label, double now) {
+  if (!hero_ || engine::BodyKeepOut::Owns(hero_->gameObject(), label) ||
+      !Overlap(rect, *heroRect_, kTolerancePixels))
+    return;
+  Note("over the hero", label.path() + " " + Describe(rect) + " over " + Describe(*heroRect_), now);
 }
 
 // The goal marker is a picture: its quad's corners on the screen.

@@ -2,7 +2,9 @@
 // Checks frames of a running game as a player sees them, from the same draw list the window draws:
 // - every in-scene label (prices, counters, floaters) and the goal marker keeps clear of the user
 //   interface that labels keep out of (top bar, gear, inventory column, hint line, hand caption) and
-//   is not cut by the screen's edge (one wholly off the screen is out of view, not cut);
+//   is not cut by the screen's edge (one wholly off the screen is out of view, not cut), nor drawn
+//   over the hero (the player's BodyKeepOut figure, measured even while it is switched off), unless
+//   the label is part of him, nor over another label;
 // - nothing is drawn with a stand-in (an unknown model drawn as a box), with a fallback material (a
 //   shader the renderer lacks, a sprite whose picture is missing) or as a placeholder block (an
 //   opaque bare box at least `kPlaceholderSize` across every way);
@@ -12,6 +14,7 @@
 //   a marker, a hint line, the first-minute hand or a panel's own hint shows.
 // A finding is kept once per kind and object, with the game time first seen and how often it was.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +22,19 @@
 #include "backend/render/frame_builder.h"
 #include "platform/loop/engine.h"
 #include "platform/scene/field_codec.h"
+#include "platform/ui/rect.h"
+
+namespace engine {
+class BodyKeepOut;
+class GameObject;
+}  // namespace engine
 
 namespace app {
 
 struct LayoutFinding {
-  // "under the interface", "cut at the edge", "interface off the screen", "interface overlap",
-  // "interface too large", "stand-in model", "fallback material", "placeholder block", "no guidance"
+  // "under the interface", "cut at the edge", "over the hero", "labels overlap", "interface off the
+  // screen", "interface overlap", "interface too large", "stand-in model", "fallback material",
+  // "placeholder block", "no guidance"
   std::string kind;
   std::string what;  // the object's path (and for overlaps the rectangles)
   double firstSeconds = 0;
@@ -56,12 +66,16 @@ class LayoutCheck {
   void CheckFallbacks(double now);
   void CheckGuidance(double now);
   void CheckRect(const engine::Rect& rect, const std::string& what, double now);
+  void CheckLabelPairs(double now);
+  void CheckOverHero(const engine::Rect& rect, const engine::GameObject& label, double now);
   void Note(const std::string& kind, const std::string& what, double now);
 
   engine::Engine& engine_;
   backend::FrameBuilder builder_;
   backend::DrawList list_;
   std::vector<engine::Rect> interface_;
+  const engine::BodyKeepOut* hero_ = nullptr;  // the hero's figure, this sample
+  std::optional<engine::Rect> heroRect_;
   double nextSampleAt_ = 0;
   int framesChecked_ = 0;
   bool unguidedLastSample_ = false;

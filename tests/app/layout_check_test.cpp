@@ -1,20 +1,25 @@
 // The layout check on real play, and on small faults put into the village: a short stretch of the
 // guidance-following bot at a portrait and a landscape size leaves no finding, the interface fits
 // portrait and landscape windows, while an unknown model, an unknown shader, missing pictures, a bare
-// block, guidance switched off and a canvas scaled by width in a landscape window are each found.
+// block, guidance switched off, a canvas scaled by width in a landscape window and a label over the
+// hero are each found.
 #include "app/layout_check.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "backend/render/frame_builder.h"
 #include "guidance/first_minute_hand.h"
 #include "guidance/goal_guide.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/loop/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/text_label.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/ui/body_keep_out.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
@@ -22,6 +27,7 @@
 #include "play/autoplay_run.h"
 #include "support/sanitizer.h"
 #include "support/temp_data_folder.h"
+#include "village/player.h"
 
 namespace {
 
@@ -155,6 +161,59 @@ TEST_F(LayoutCheckTest, FindsStandInsFallbackMaterialsABareBlockAndAFrameWithout
   EXPECT_TRUE(Found(check, "fallback material", "UI/TopBar/Badge: sprite \"icons/NoSuchIcon\" missing"));
   EXPECT_FALSE(Found(check, "fallback material", "RedBlock")) << "a plain colour is no fallback";
   EXPECT_TRUE(Found(check, "no guidance", ""));
+}
+
+// A sign's price hangs where the hero's head is when he stands under it; a tag on the hero himself
+// is his own. The renderer moves the price off him (and keeps it drawn); with his keep-out switched
+// off it stays over his head and the check says so, naming the sign and not the tag.
+TEST_F(LayoutCheckTest, APriceOverTheHerosHeadIsMovedOffHimOrFound) {
+  Load(540, 960);
+  engine::Engine::CurrentScope current(*engine_);
+  engine::Scene& scene = engine_->scene();
+  engine_->RunFrames(2);
+  Player& player = *scene.FindObjectOfType<Player>();
+  auto& keepOut = *player.gameObject().GetComponent<engine::BodyKeepOut>();
+  engine::GameObject& sign = scene.CreateGameObject("PriceSign");
+  sign.AddComponent<engine::TextLabel>().SetText("22");
+  sign.transform().SetPosition(player.transform().position() + engine::Vector3(0, 1.5f, 0));
+  engine::GameObject& tag = scene.CreateGameObject("OwnTag", &player.transform());
+  tag.AddComponent<engine::TextLabel>().SetText("Lv 2");
+  tag.transform().SetPosition(player.transform().position() + engine::Vector3(0, 1.0f, 0));
+  engine_->RunFrames(30);  // the camera settles on the hero
+
+  const engine::Rect hero = *keepOut.ScreenRect(*engine::Camera::main());
+  backend::FrameBuilder builder(backend::FontAtlas::Default());
+  backend::DrawList list;
+  builder.Build(*engine_, list);
+  auto drawn = [&](const engine::GameObject& object) -> const engine::Rect* {
+    for (const backend::DrawnLabel& label : list.labels)
+      if (label.object == &object) return &label.screen;
+    return nullptr;
+  };
+  auto overlaps = [&](const engine::Rect& a) {
+    return a.xMin() < hero.xMax() && hero.xMin() < a.xMax() && a.yMin() < hero.yMax() &&
+           hero.yMin() < a.yMax();
+  };
+  ASSERT_TRUE(drawn(sign) && drawn(tag));
+  EXPECT_FALSE(overlaps(*drawn(sign)));
+  EXPECT_TRUE(overlaps(*drawn(tag)));
+  app::LayoutCheck check(*engine_);
+  for (int i = 0; i < 60; ++i) {
+    engine_->RunFrames(1);
+    check.AfterFrame();
+  }
+  EXPECT_FALSE(Found(check, "over the hero", ""));
+
+  keepOut.SetEnabled(false);
+  builder.Build(*engine_, list);
+  ASSERT_TRUE(drawn(sign));
+  EXPECT_TRUE(overlaps(*drawn(sign)));
+  for (int i = 0; i < 60; ++i) {
+    engine_->RunFrames(1);
+    check.AfterFrame();
+  }
+  EXPECT_TRUE(Found(check, "over the hero", "PriceSign"));
+  EXPECT_FALSE(Found(check, "over the hero", "OwnTag"));
 }
 
 }  // namespace

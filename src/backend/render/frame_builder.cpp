@@ -13,6 +13,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/body_keep_out.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label_keep_out.h"
@@ -27,6 +28,10 @@ namespace {
 
 // Labels keep this many pixels inside the screen's edges.
 constexpr float kEdgeMargin = 4;
+// Moves tried in a row to clear a label of the interface, the figures and the labels drawn before it.
+constexpr int kRoundsAmongLabels = 5;
+// Among them a label rather goes up, clear of what it labels (a pixel down counts this many).
+constexpr float kDownwardCostAmongLabels = 3;
 
 using engine::Color;
 using engine::Vector2;
@@ -76,6 +81,8 @@ void FrameBuilder::BuildOnce(engine::Engine& engine, DrawList& out) {
   }
   keepOut_ = engine::LabelKeepOut::ActiveRectsAndEdges(static_cast<float>(out.screenWidth),
                                                        static_cast<float>(out.screenHeight), kEdgeMargin);
+  bodies_ = camera ? engine::BodyKeepOut::ActiveRects(*camera) : std::vector<engine::BodyKeepOut::Shown>{};
+  placedLabels_.clear();
   engine.scene().VisitObjects([&](engine::GameObject& object) {
     if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components()) {
@@ -212,14 +219,16 @@ engine::Rect FrameBuilder::TextScreenRect(const Vector3& anchor, float lineHeigh
 // World offset that moves a camera-facing label's text off the user interface it would sit under and
 // inside the screen's edges; none when no place on the screen is clear.
 std::optional<Vector3> FrameBuilder::KeepOutShift(const engine::Rect& text, float lineHeight, float depth,
-                                                  const engine::Camera& camera, const DrawList& out) const {
+                                                  const engine::Camera& camera,
+                                                  const std::vector<engine::Rect>& keepOut,
+                                                  const DrawList& out, int rounds, float downwardCost) const {
   // A label wholly off the screen stays there: its object is out of view.
   if (text.xMax() <= 0 || text.yMax() <= 0 || text.xMin() >= static_cast<float>(out.screenWidth) ||
       text.yMin() >= static_cast<float>(out.screenHeight))
     return Vector3(0);
-  const engine::Vector2 offset = engine::LabelKeepOut::OffsetOutOf(text, keepOut_);
+  const engine::Vector2 offset = engine::LabelKeepOut::OffsetOutOf(text, keepOut, rounds, downwardCost);
   if (offset.x == 0 && offset.y == 0) {
-    for (const engine::Rect& area : keepOut_)
+    for (const engine::Rect& area : keepOut)
       if (text.xMin() < area.xMax() && area.xMin() < text.xMax() && text.yMin() < area.yMax() &&
           area.yMin() < text.yMax())
         return std::nullopt;
@@ -233,6 +242,33 @@ std::optional<Vector3> FrameBuilder::KeepOutShift(const engine::Rect& text, floa
                               (2 * std::tan(camera.fieldOfView * engine::math::kDeg2Rad / 2) * depth);
   const float worldPerPixel = lineHeight / pixelsPerLine;
   return out.cameraRight * (offset.x * worldPerPixel) + out.cameraUp * (offset.y * worldPerPixel);
+}
+
+// What a label keeps clear of: the interface and the screen's edges, every figure but its own and,
+// when `others` is set, the labels drawn before it in this frame.
+const std::vector<engine::Rect>& FrameBuilder::KeepOutFor(const engine::TextLabel& label, bool others) {
+  labelKeepOut_ = keepOut_;
+  for (const engine::BodyKeepOut::Shown& body : bodies_)
+    if (!engine::BodyKeepOut::Owns(*body.owner, label.gameObject())) labelKeepOut_.push_back(body.screen);
+  if (others) labelKeepOut_.insert(labelKeepOut_.end(), placedLabels_.begin(), placedLabels_.end());
+  return labelKeepOut_;
+}
+
+// The move that puts a label clear of everything it keeps out of. Where no place on the screen is
+// clear of it all, the other labels, then the figures are given up (overlapping a label or the hero
+// beats not showing); none when even the interface cannot be cleared.
+std::optional<Vector3> FrameBuilder::PlaceLabel(const engine::TextLabel& label, const engine::Rect& text,
+                                                float lineHeight, float depth, const engine::Camera& camera,
+                                                const DrawList& out) {
+  if (std::optional<Vector3> shift = KeepOutShift(text, lineHeight, depth, camera, KeepOutFor(label, true),
+                                                  out, kRoundsAmongLabels, kDownwardCostAmongLabels))
+    return shift;
+  if (!placedLabels_.empty())
+    if (std::optional<Vector3> shift =
+            KeepOutShift(text, lineHeight, depth, camera, KeepOutFor(label, false), out))
+      return shift;
+  if (bodies_.empty()) return std::nullopt;
+  return KeepOutShift(text, lineHeight, depth, camera, keepOut_, out);
 }
 
 void FrameBuilder::AddLabel(const engine::TextLabel& label, const engine::Camera& camera, DrawList& out) {
@@ -257,10 +293,14 @@ void FrameBuilder::AddLabel(const engine::TextLabel& label, const engine::Camera
   if (glyphs_.empty()) return;
   if (label.faceCamera) {
     const std::optional<Vector3> shift =
-        KeepOutShift(TextScreenRect(anchor, lineHeight, depth, camera), lineHeight, depth, camera, out);
+        PlaceLabel(label, TextScreenRect(anchor, lineHeight, depth, camera), lineHeight, depth, camera, out);
     if (!shift) return;  // under the interface with no place on the screen clear of it: not drawn
     anchor += *shift;
-    out.labels.push_back({&label.gameObject(), TextScreenRect(anchor, lineHeight, depth, camera)});
+    const engine::Rect drawn = TextScreenRect(anchor, lineHeight, depth, camera);
+    out.labels.push_back({&label.gameObject(), drawn});
+    if (drawn.xMax() > 0 && drawn.yMax() > 0 && drawn.xMin() < static_cast<float>(out.screenWidth) &&
+        drawn.yMin() < static_cast<float>(out.screenHeight))
+      placedLabels_.push_back(drawn);
   }
   for (const PlacedGlyph& g : glyphs_) {
     auto at = [&](float x, float y) { return anchor + right * (x * lineHeight) + up * (y * lineHeight); };

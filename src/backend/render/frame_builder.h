@@ -1,7 +1,8 @@
 #pragma once
 // Gathers one frame's draw list from the engine's scene: the main camera's view, mesh renderers and
 // their models, sprite renderers and fill rings, particles as camera-facing pictures, in-scene labels
-// facing the camera, and the screen canvases with their images, texts and sliders. Pure CPU work, so
+// facing the camera (moved off the interface, the screen's edges, the hero and the labels drawn before
+// them), and the screen canvases with their images, texts and sliders. Pure CPU work, so
 // it runs (and is measured) without a window.
 #include <optional>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "backend/render/draw_list.h"
 #include "backend/render/font_atlas.h"
+#include "platform/ui/body_keep_out.h"
 #include "platform/ui/rect.h"
 
 namespace engine {
@@ -48,7 +50,13 @@ class FrameBuilder {
   engine::Rect TextScreenRect(const engine::Vector3& anchor, float lineHeight, float depth,
                               const engine::Camera& camera) const;
   std::optional<engine::Vector3> KeepOutShift(const engine::Rect& text, float lineHeight, float depth,
-                                              const engine::Camera& camera, const DrawList& out) const;
+                                              const engine::Camera& camera,
+                                              const std::vector<engine::Rect>& keepOut, const DrawList& out,
+                                              int rounds = 3, float downwardCost = 1) const;
+  const std::vector<engine::Rect>& KeepOutFor(const engine::TextLabel& label, bool others);
+  std::optional<engine::Vector3> PlaceLabel(const engine::TextLabel& label, const engine::Rect& text,
+                                            float lineHeight, float depth, const engine::Camera& camera,
+                                            const DrawList& out);
   void AddCanvas(engine::Canvas& root, DrawList& out);
   void AddUiObject(engine::GameObject& object, DrawList& out);
   void AddImage(const engine::Image& image, DrawList& out);
@@ -64,6 +72,9 @@ class FrameBuilder {
   const FontAtlas& font_;
   std::vector<PlacedGlyph> glyphs_;
   std::vector<engine::Rect> keepOut_;  // screen rectangles labels stay out of, this frame
+  std::vector<engine::BodyKeepOut::Shown> bodies_;  // figures labels stay off, this frame
+  std::vector<engine::Rect> placedLabels_;          // on-screen labels drawn so far, this frame
+  std::vector<engine::Rect> labelKeepOut_;          // what one label stays off
   std::set<std::string> warnedModels_;
 };
 

@@ -66,14 +66,17 @@ std::vector<Rect> LabelKeepOut::ActiveRectsAndEdges(float width, float height, f
   return rects;
 }
 
-Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& rects) {
+Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& rects, int rounds,
+                                  float downwardCost) {
   auto overlapped = [&](Vector2 offset) -> const Rect* {
     const Rect moved(label.x + offset.x, label.y + offset.y, label.width, label.height);
     for (const Rect& area : rects)
       if (Overlap(moved, area)) return &area;
     return nullptr;
   };
-  auto cost = [](Vector2 offset) { return std::abs(offset.x) + std::abs(offset.y); };
+  auto cost = [&](Vector2 offset) {
+    return std::abs(offset.x) + (offset.y < 0 ? downwardCost : 1.0f) * std::abs(offset.y);
+  };
   auto exits = [&](Vector2 offset, const Rect& area) {
     const Rect moved(label.x + offset.x, label.y + offset.y, label.width, label.height);
     return std::array<Vector2, 4>{
@@ -82,7 +85,7 @@ Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& re
   };
   // Moves out of one rectangle across each of its sides, then out of the next one it lands in: the
   // smallest move that ends clear of every rectangle (rectangles side by side or in a corner need two
-  // or three moves); among equal moves the one found first. Places are tried in the order they are
+  // or three moves; among other labels more, up to `rounds`); among equal moves the one found first. Places are tried in the order they are
   // found, and no place clear of the first rectangle costs less than its cheapest way out: a clear
   // place at that cost ends the search.
   const Rect* first = overlapped({0, 0});
@@ -103,7 +106,7 @@ Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& re
       if (!best || cost(place.offset) < cost(*best)) best = place.offset;
       continue;
     }
-    if (place.moves < 3)
+    if (place.moves < rounds)
       for (const Vector2 exit : exits(place.offset, *area))
         places.push_back({place.offset + exit, place.moves + 1});
   }

@@ -24,8 +24,10 @@ class LabelKeepOut : public Component {
   static std::vector<Rect> ActiveRectsAndEdges(float width, float height, float margin);
 
   // The smallest screen offset (pixels) that moves `label` clear of every rectangle; zero when it
-  // overlaps none (or no move across their sides clears it).
-  static Vector2 OffsetOutOf(const Rect& label, const std::vector<Rect>& rects);
+  // overlaps none (or no chain of up to `rounds` moves across their sides clears it). A pixel down
+  // counts `downwardCost` pixels (a label moved down covers what it labels).
+  static Vector2 OffsetOutOf(const Rect& label, const std::vector<Rect>& rects, int rounds = 3,
+                             float downwardCost = 1);
 };
 
 }  // namespace engine
