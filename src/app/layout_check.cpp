@@ -1,5 +1,7 @@
 #include "app/layout_check.h"
 
+#include "app/body_overlaps.h"
+#include "platform/physics/physics_world.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -66,6 +68,14 @@ void LayoutCheck::CheckFrame(double now) {
   CheckInterface(now);
   CheckModels(now);
   CheckGuidance(now);
+  CheckBodies(now);
+}
+
+void LayoutCheck::CheckBodies(double now) {
+  engine::PhysicsWorld* physics = engine_.FindSystem<engine::PhysicsWorld>();
+  if (!physics) return;
+  for (const BodyOverlap& overlap : BodyOverlaps::Find(engine_.scene(), *physics))
+    Note(overlap.kind, overlap.what, now);
 }
 
 void LayoutCheck::CheckRect(const engine::Rect& rect, const std::string& what, double now) {
@@ -115,6 +125,8 @@ void LayoutCheck::CheckLabelPairs(double now) {
 // A label drawn over the hero that is not part of him (a price over his head). The hero's rectangle
 // is measured here whether or not his keep-out is switched on.
 void LayoutCheck::CheckOverHero(const engine::Rect& rect, const engine::GameObject& label, double now) {
+  const float w = static_cast<float>(list_.screenWidth), h = static_cast<float>(list_.screenHeight);
+  if (!Overlap(rect, engine::Rect(0, 0, w, h), 0)) return;  // out of view
   if (!hero_ || engine::BodyKeepOut::Owns(hero_->gameObject(), label) ||
       !Overlap(rect, *heroRect_, kTolerancePixels))
     return;

@@ -11,7 +11,9 @@
 // - the interface itself (the elements labels keep out of) stays on the screen, its elements clear of
 //   each other, and together they cover at most `kInterfaceShare` of the screen;
 // - whenever something can be done (the goal planner offers a goal the player is not at), an arrow,
-//   a marker, a hint line, the first-minute hand or a panel's own hint shows.
+//   a marker, a hint line, the first-minute hand or a panel's own hint shows;
+// - moving bodies (agents, the player) are not inside each other, nor an agent inside a prop
+//   (BodyOverlaps).
 // A finding is kept once per kind and object, with the game time first seen and how often it was.
 #include <map>
 #include <optional>
@@ -65,6 +67,7 @@ class LayoutCheck {
   void CheckModels(double now);
   void CheckFallbacks(double now);
   void CheckGuidance(double now);
+  void CheckBodies(double now);
   void CheckRect(const engine::Rect& rect, const std::string& what, double now);
   void CheckLabelPairs(double now);
   void CheckOverHero(const engine::Rect& rect, const engine::GameObject& label, double now);

@@ -1,10 +1,12 @@
 // Agents passing each other: they do not overlap, and the more important agent (the lower
-// avoidancePriority) keeps its line while the other makes way; far from the focus too.
+// avoidancePriority) keeps its line while the other makes way; far from the focus too. An obstacle
+// (the player, moved by his own controller) is made way for by every agent, and the crowd never moves it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "nav/nav_test_scene.h"
+#include "platform/nav/nav_crowd_obstacle.h"
 #include "platform/nav/navigation_system.h"
 
 using namespace engine;
@@ -163,5 +165,66 @@ INSTANTIATE_TEST_SUITE_P(Focus, AvoidanceDetailTest,
                                            DetailCase{"beside", true, {0, 0, 3}, false},
                                            DetailCase{"far", true, {0, 0, 40}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ObstacleCase {
+  const char* what;
+  int priority;          // of the agent
+  float obstacleSpeed;   // toward the agent along its line (0: standing in its way)
+};
+
+class ObstacleTest : public ::testing::TestWithParam<ObstacleCase> {};
+
+TEST_P(ObstacleTest, EveryAgentGoesRoundTheObstacleWhichStaysWhereItsObjectIs) {
+  NavTestScene scene;
+  scene.AddGround("Ground", 30, 30);
+  ASSERT_TRUE(scene.Bake());
+  auto& agent = scene.AddAgent("Walker", {-7, 0, 0});
+  agent.avoidancePriority = GetParam().priority;
+  auto& body = scene.engine.scene().CreateGameObject("Player");
+  Vector3 at = GetParam().obstacleSpeed > 0 ? Vector3(6, 0, 0) : Vector3(0, 0, 0.05f);
+  body.transform().SetPosition(at);
+  auto& obstacle = body.AddComponent<NavCrowdObstacle>();
+  ASSERT_TRUE(agent.SetDestination({7, 0, 0}));
+
+  float closest = 100;
+  bool stayed = true;
+  bool arrived = scene.RunUntil(
+      [&] {
+        stayed = stayed && Distance2D(body.transform().position(), at) < 1e-4f;
+        closest = std::min(closest, Distance2D(agent.transform().position(), at));
+        if (at.x > -6) at.x -= GetParam().obstacleSpeed / 60;
+        body.transform().SetPosition(at);
+        return Arrived(agent);
+      },
+      15);
+  EXPECT_TRUE(arrived);
+  EXPECT_TRUE(obstacle.isOnCrowd());
+  EXPECT_TRUE(stayed);
+  EXPECT_GE(closest, agent.radius + obstacle.radius - 0.05f);
+  EXPECT_EQ(scene.engine.System<NavigationSystem>().crowdAgentCount(), 1);  // the obstacle is no agent
+}
+
+INSTANTIATE_TEST_SUITE_P(Encounters, ObstacleTest,
+                         ::testing::Values(ObstacleCase{"standing_most_important", 0, 0},
+                                           ObstacleCase{"standing_least_important", 99, 0},
+                                           ObstacleCase{"walking_at_it_most_important", 0, 3}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ObstacleTest, OffTheMeshItIsNotOnTheCrowdAndComesBackWithIt) {
+  NavTestScene scene;
+  scene.AddGround("Ground", 10, 10);
+  ASSERT_TRUE(scene.Bake());
+  auto& body = scene.engine.scene().CreateGameObject("Player");
+  body.transform().SetPosition({20, 0, 0});
+  auto& obstacle = body.AddComponent<NavCrowdObstacle>();
+  scene.engine.RunFrames(2);
+  EXPECT_FALSE(obstacle.isOnCrowd());
+  body.transform().SetPosition({1, 0, 1});
+  scene.engine.RunFrames(2);
+  EXPECT_TRUE(obstacle.isOnCrowd());
+  body.transform().SetPosition({20, 0, 0});  // a jump off the mesh
+  scene.engine.RunFrames(2);
+  EXPECT_FALSE(obstacle.isOnCrowd());
+}
 
 }  // namespace

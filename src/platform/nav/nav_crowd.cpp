@@ -80,4 +80,13 @@ void NavCrowd::Stop(int index) {
   dtVset(agent(index).dvel, 0, 0, 0);
 }
 
+Vector3 NavCrowd::Hold(int index, const Vector3& position, const Vector3& velocity) {
+  dtCrowdAgent& a = agent(index);
+  a.corridor.movePosition(&position.x, &mesh_.query(), crowd_->getFilter(a.params.queryFilterType));
+  dtVcopy(a.npos, a.corridor.getPos());
+  for (float* v : {a.vel, a.dvel, a.nvel}) dtVcopy(v, &velocity.x);
+  a.desiredSpeed = dtVlen(a.dvel);
+  return {a.npos[0], a.npos[1], a.npos[2]};
+}
+
 }  // namespace engine

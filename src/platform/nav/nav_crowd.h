@@ -45,6 +45,9 @@ class NavCrowd {
               unsigned int targetRef);
   // Drops the agent's path; it slows to a stop.
   void Stop(int index);
+  // Puts a slot that stands for an obstacle (it has no path of its own) at the mesh point reached from
+  // where it stood toward `position`, moving at `velocity`; returns that point.
+  Vector3 Hold(int index, const Vector3& position, const Vector3& velocity);
 
   void Update(float deltaTime) { crowd_->update(deltaTime, nullptr); }
 

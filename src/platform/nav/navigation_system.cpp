@@ -14,6 +14,7 @@
 #include "platform/nav/nav_areas.h"
 #include "platform/nav/nav_bake_ahead.h"
 #include "platform/nav/nav_crowd.h"
+#include "platform/nav/nav_crowd_obstacle.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_surface.h"
@@ -44,6 +45,13 @@ constexpr int kCrowdCorners = DT_CROWDAGENT_MAX_CORNERS;
 // corners (whose first and last points may sit a hair off the agent and the end).
 constexpr float kBoundMargin = 0.25f;
 constexpr float kNoBound = std::numeric_limits<float>::infinity();
+// An obstacle further than this from the mesh point under it is off the mesh (nothing there to avoid
+// it), and one that moved faster than kObstacleTeleportSpeed was put elsewhere, not walking.
+constexpr float kObstacleOffMesh = 0.5f;
+const Vector3 kObstacleReach{1, 2, 1};
+constexpr float kObstacleTeleportSpeed = 30;
+// Every agent steers round an obstacle: it counts as more important than any agent.
+constexpr int kObstaclePriority = -1;
 
 // How far from its end an agent's remaining length can change its speed limit: where it stops plus
 // what it needs to brake from full speed (with a margin). Beyond it the limit is the full speed.
@@ -111,12 +119,25 @@ dtCrowdAgentParams ParamsFor(NavMeshAgent& agent, NavCrowd& crowd, const StepDet
   return params;
 }
 
+dtCrowdAgentParams ObstacleParams(const NavCrowdObstacle& obstacle) {
+  dtCrowdAgentParams params{};
+  params.radius = std::max(obstacle.radius, 0.01f);
+  params.height = std::max(obstacle.height, 0.01f);
+  params.maxAcceleration = 1e4f;  // its velocity is what it is told
+  params.maxSpeed = 1e3f;
+  params.collisionQueryRange = params.radius * 12;
+  params.updateFlags = 0;
+  params.queryFilterType = 0;
+  return params;
+}
+
 }  // namespace
 
 NavigationSystem::NavigationSystem() = default;
 
 NavigationSystem::~NavigationSystem() {
   for (NavMeshAgent* agent : agents_) agent->system_ = nullptr;
+  for (NavCrowdObstacle* obstacle : obstacles_) obstacle->system_ = nullptr;
   crowd_.reset();
 }
 
@@ -157,6 +178,7 @@ std::vector<NavigationSystem::Seat> NavigationSystem::LeaveCrowd() {
     }
     state.crowdSlot = -1;
   }
+  for (NavCrowdObstacle* obstacle : obstacles_) obstacle->crowdSlot_ = -1;  // back at the next step
   bySlot_.clear();
   return seats;
 }
@@ -164,7 +186,7 @@ std::vector<NavigationSystem::Seat> NavigationSystem::LeaveCrowd() {
 void NavigationSystem::SeatAgents(const std::vector<Seat>& seats) {
   if (!mesh_) return;
   // Room for everyone up front: growing in the middle of the seating would seat the rest twice.
-  while (capacity_ < static_cast<int>(seats.size())) capacity_ *= 2;
+  while (capacity_ < static_cast<int>(seats.size() + obstacles_.size())) capacity_ *= 2;
   crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity_, kCrowdAgentRadius);
   bySlot_.assign(capacity_, nullptr);
   for (const Seat& seat : seats) {
@@ -218,7 +240,10 @@ void NavigationSystem::Unplace(NavMeshAgent& agent) {
 }
 
 int NavigationSystem::crowdAgentCount() const {
-  return crowd_ ? crowd_->activeAgentCount() : 0;
+  if (!crowd_) return 0;
+  const auto held = std::count_if(obstacles_.begin(), obstacles_.end(),
+                                  [](const NavCrowdObstacle* obstacle) { return obstacle->isOnCrowd(); });
+  return crowd_->activeAgentCount() - static_cast<int>(held);
 }
 
 // ---- registration ----
@@ -247,6 +272,19 @@ void NavigationSystem::AddAgent(NavMeshAgent& agent) {
 void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
   Unplace(agent);
   agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+void NavigationSystem::AddObstacle(NavCrowdObstacle& obstacle) {
+  if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) != obstacles_.end()) return;
+  obstacles_.push_back(&obstacle);
+  obstacle.crowdSlot_ = -1;
+  obstacle.measured_ = false;
+  obstacle.velocity_ = Vector3(0);
+}
+
+void NavigationSystem::RemoveObstacle(NavCrowdObstacle& obstacle) {
+  UnplaceObstacle(obstacle);
+  obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &obstacle), obstacles_.end());
 }
 
 // ---- requests ----
@@ -296,7 +334,9 @@ void NavigationSystem::Step(float deltaTime) {
   if (deltaTime <= 0) return;
   int substeps = std::min(static_cast<int>(std::ceil(deltaTime / kMaxStep)), kMaxSubsteps);
   float step = std::min(deltaTime / substeps, kMaxStep);
+  MeasureObstacles(deltaTime);
   for (int i = 0; i < substeps; ++i) {
+    HoldObstacles();
     PrepareStep();
     crowd_->Update(step);
     ReadBack(step);
@@ -385,6 +425,51 @@ void NavigationSystem::PlanPath(NavMeshAgent& agent) {
   ArriveIfAtEnd(agent);
 }
 
+// How each obstacle moved since the last step (horizontally; a jump is no motion).
+void NavigationSystem::MeasureObstacles(float deltaTime) {
+  for (NavCrowdObstacle* obstacle : obstacles_) {
+    const Vector3 feet = obstacle->transform().position();
+    Vector3 velocity = obstacle->measured_ ? (feet - obstacle->lastPosition_) / deltaTime : Vector3(0);
+    velocity.y = 0;
+    if (!IsFinite(velocity) || math::Magnitude(velocity) > kObstacleTeleportSpeed) velocity = Vector3(0);
+    obstacle->velocity_ = velocity;
+    obstacle->lastPosition_ = feet;
+    obstacle->measured_ = true;
+  }
+}
+
+// Puts every obstacle where its object stands (off the crowd while it is off the mesh).
+void NavigationSystem::HoldObstacles() {
+  for (size_t i = 0; i < obstacles_.size(); ++i) {
+    NavCrowdObstacle& obstacle = *obstacles_[i];
+    const Vector3 feet = obstacle.transform().position();
+    if (obstacle.crowdSlot_ >= 0 &&
+        Distance2D(crowd_->Hold(obstacle.crowdSlot_, feet, obstacle.velocity_), feet) > kObstacleOffMesh)
+      UnplaceObstacle(obstacle);
+    if (obstacle.crowdSlot_ < 0) PlaceObstacle(obstacle);
+  }
+}
+
+void NavigationSystem::PlaceObstacle(NavCrowdObstacle& obstacle) {
+  const Vector3 feet = obstacle.transform().position();
+  NavMesh::Location spot = mesh_->FindNearest(feet, kObstacleReach, NavMesh::AllAreas);
+  if (!spot || Distance2D(spot.point, feet) > kObstacleOffMesh) return;
+  const int slot = crowd_->Add(spot.point, ObstacleParams(obstacle));
+  if (slot < 0) {
+    Grow();  // the obstacles come back at the next step
+    return;
+  }
+  obstacle.crowdSlot_ = slot;
+  bySlot_[slot] = nullptr;
+  crowd_->Hold(slot, feet, obstacle.velocity_);
+}
+
+void NavigationSystem::UnplaceObstacle(NavCrowdObstacle& obstacle) {
+  if (obstacle.crowdSlot_ < 0 || !crowd_) return;
+  crowd_->Remove(obstacle.crowdSlot_);
+  obstacle.crowdSlot_ = -1;
+}
+
 void NavigationSystem::PrepareStep() {
   std::optional<Vector3> focus;
   if (const Transform* focusTransform = focus_.get()) focus = focusTransform->position();
@@ -394,9 +479,10 @@ void NavigationSystem::PrepareStep() {
     if (state.crowdSlot < 0) continue;
     const dtCrowdAgent& crowdAgent = crowd_->agent(state.crowdSlot);
     neighbours.clear();
-    for (int i = 0; i < crowdAgent.nneis; ++i)
-      if (NavMeshAgent* other = bySlot_[crowdAgent.neis[i].idx])
-        neighbours.push_back(other->avoidancePriority);
+    for (int i = 0; i < crowdAgent.nneis; ++i) {
+      const NavMeshAgent* other = bySlot_[crowdAgent.neis[i].idx];
+      neighbours.push_back(other ? other->avoidancePriority : kObstaclePriority);
+    }
     int priority = std::clamp(agent->avoidancePriority, 0, 99);
     bool avoiding =
         agent->obstacleAvoidanceType != NavMeshAgent::ObstacleAvoidanceType::NoObstacleAvoidance &&

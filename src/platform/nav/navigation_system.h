@@ -21,6 +21,10 @@
 // kFarShortcutInterval; nearer ones look every step, with the avoidance quality they ask for. Far
 // agents still avoid each other and follow their paths; they only choose among fewer velocities,
 // notice others later and straighten their corridor a few steps later.
+//
+// Obstacles (NavCrowdObstacle: the player, the villagers) take crowd slots too. Before every crowd
+// step each one is put where its object stands, moving as its object moved over the frame; the crowd
+// never moves them.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +38,7 @@ namespace engine {
 class NavBakeAhead;
 class NavCrowd;
 class NavMesh;
+class NavCrowdObstacle;
 class NavMeshAgent;
 class NavMeshSurface;
 class Transform;
@@ -63,12 +68,14 @@ class NavigationSystem : public EngineSystem {
   void RemoveSurface(NavMeshSurface& surface);
   void AddAgent(NavMeshAgent& agent);
   void RemoveAgent(NavMeshAgent& agent);
+  void AddObstacle(NavCrowdObstacle& obstacle);
+  void RemoveObstacle(NavCrowdObstacle& obstacle);
 
   bool RequestDestination(NavMeshAgent& agent, const Vector3& target);
   void ResetPath(NavMeshAgent& agent);
   bool Warp(NavMeshAgent& agent, const Vector3& position);
 
-  // Agents the crowd simulates (every placed agent, once each).
+  // Agents the crowd simulates (every placed agent, once each; obstacles not counted).
   int crowdAgentCount() const;
   int crowdCapacity() const { return capacity_; }
   // Paths measured through their corners so far (each walks the path).
@@ -105,6 +112,10 @@ class NavigationSystem : public EngineSystem {
   void FollowMovedTransforms();
   void PlanPaths();
   void PlanPath(NavMeshAgent& agent);
+  void MeasureObstacles(float deltaTime);
+  void HoldObstacles();
+  void PlaceObstacle(NavCrowdObstacle& obstacle);
+  void UnplaceObstacle(NavCrowdObstacle& obstacle);
   void PrepareStep();
   static bool NearFocus(const NavMeshAgent& agent, const std::optional<Vector3>& focus);
   void ReadBack(float deltaTime);
@@ -119,7 +130,8 @@ class NavigationSystem : public EngineSystem {
   std::unique_ptr<NavCrowd> crowd_;
   int capacity_ = 32;
   std::vector<NavMeshAgent*> agents_;
-  std::vector<NavMeshAgent*> bySlot_;
+  std::vector<NavMeshAgent*> bySlot_;  // null for an obstacle's slot
+  std::vector<NavCrowdObstacle*> obstacles_;
   std::vector<NavMeshSurface*> surfaces_;
   long long lengthsMeasured_ = 0;
   Ref<Transform> focus_;

@@ -1,0 +1,86 @@
+#include "app/body_overlaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/nav/nav_crowd_obstacle.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace app {
+namespace {
+
+struct Body {
+  const engine::GameObject* object;
+  engine::Vector3 feet;
+  float radius;
+  float height;
+  bool agent;
+};
+
+std::vector<Body> Bodies(const engine::Scene& scene) {
+  std::vector<Body> bodies;
+  for (const engine::Component* component : scene.liveComponents()) {
+    if (!component->isActiveAndEnabled()) continue;
+    if (const auto* agent = dynamic_cast<const engine::NavMeshAgent*>(component)) {
+      const engine::Vector3 feet = agent->transform().position() - engine::Vector3(0, agent->baseOffset, 0);
+      bodies.push_back({&agent->gameObject(), feet, agent->radius, agent->height, true});
+    } else if (const auto* obstacle = dynamic_cast<const engine::NavCrowdObstacle*>(component)) {
+      bodies.push_back(
+          {&obstacle->gameObject(), obstacle->transform().position(), obstacle->radius, obstacle->height, false});
+    } else if (const auto* mover = dynamic_cast<const engine::CharacterMover*>(component)) {
+      // A mover the agents are not told about still has a body.
+      if (!mover->gameObject().GetComponent<engine::NavCrowdObstacle>())
+        bodies.push_back({&mover->gameObject(), mover->transform().position(), mover->radius, mover->height, false});
+    }
+  }
+  return bodies;
+}
+
+std::string Depth(float metres) {
+  char text[32];
+  std::snprintf(text, sizeof text, " (%.2f m)", metres);
+  return text;
+}
+
+// How far two upright bodies sink into each other across (zero when apart, or one above the other).
+float Sinking(const Body& a, const Body& b) {
+  if (a.feet.y + a.height <= b.feet.y || b.feet.y + b.height <= a.feet.y) return 0;
+  const float apart = std::hypot(a.feet.x - b.feet.x, a.feet.z - b.feet.z);
+  return std::max(0.0f, a.radius + b.radius - apart);
+}
+
+// A solid prop an agent stands in: a sphere its radius less the tolerance, resting that far above its
+// feet (so that the ground under it is not touched), meets a static collider not on the agent.
+const engine::Collider* PropAround(const Body& body, engine::PhysicsWorld& physics) {
+  const float radius = body.radius - BodyOverlaps::kTolerance;
+  if (radius <= 0) return nullptr;
+  const engine::Vector3 centre = body.feet + engine::Vector3(0, body.radius + BodyOverlaps::kTolerance, 0);
+  for (const engine::Collider* collider : physics.OverlapSphere(centre, radius))
+    if (!collider->movesAsBody() && !collider->transform().IsChildOf(body.object->transform()))
+      return collider;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<BodyOverlap> BodyOverlaps::Find(const engine::Scene& scene, engine::PhysicsWorld& physics) {
+  const std::vector<Body> bodies = Bodies(scene);
+  std::vector<BodyOverlap> found;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    for (size_t j = i + 1; j < bodies.size(); ++j)
+      if (const float depth = Sinking(bodies[i], bodies[j]); depth > kTolerance)
+        found.push_back({"bodies overlap", bodies[i].object->path() + " and " + bodies[j].object->path() + Depth(depth)});
+    if (!bodies[i].agent) continue;
+    if (const engine::Collider* prop = PropAround(bodies[i], physics))
+      found.push_back({"inside a prop", bodies[i].object->path() + " in " + prop->gameObject().path() + " (at " +
+                                            engine::math::ToString(bodies[i].feet) + ")"});
+  }
+  return found;
+}
+
+}  // namespace app
