@@ -30,12 +30,13 @@ std::vector<Body> Bodies(const engine::Scene& scene) {
       const engine::Vector3 feet = agent->transform().position() - engine::Vector3(0, agent->baseOffset, 0);
       bodies.push_back({&agent->gameObject(), feet, agent->radius, agent->height, true});
     } else if (const auto* obstacle = dynamic_cast<const engine::NavCrowdObstacle*>(component)) {
-      bodies.push_back(
-          {&obstacle->gameObject(), obstacle->transform().position(), obstacle->radius, obstacle->height, false});
+      bodies.push_back({&obstacle->gameObject(), obstacle->transform().position(), obstacle->radius,
+                        obstacle->height, false});
     } else if (const auto* mover = dynamic_cast<const engine::CharacterMover*>(component)) {
       // A mover the agents are not told about still has a body.
       if (!mover->gameObject().GetComponent<engine::NavCrowdObstacle>())
-        bodies.push_back({&mover->gameObject(), mover->transform().position(), mover->radius, mover->height, false});
+        bodies.push_back(
+            {&mover->gameObject(), mover->transform().position(), mover->radius, mover->height, false});
     }
   }
   return bodies;
@@ -74,11 +75,12 @@ std::vector<BodyOverlap> BodyOverlaps::Find(const engine::Scene& scene, engine::
   for (size_t i = 0; i < bodies.size(); ++i) {
     for (size_t j = i + 1; j < bodies.size(); ++j)
       if (const float depth = Sinking(bodies[i], bodies[j]); depth > kTolerance)
-        found.push_back({"bodies overlap", bodies[i].object->path() + " and " + bodies[j].object->path() + Depth(depth)});
+        found.push_back(
+            {"bodies overlap", bodies[i].object->path() + " and " + bodies[j].object->path() + Depth(depth)});
     if (!bodies[i].agent) continue;
     if (const engine::Collider* prop = PropAround(bodies[i], physics))
-      found.push_back({"inside a prop", bodies[i].object->path() + " in " + prop->gameObject().path() + " (at " +
-                                            engine::math::ToString(bodies[i].feet) + ")"});
+      found.push_back({"inside a prop", bodies[i].object->path() + " in " + prop->gameObject().path() +
+                                            " (at " + engine::math::ToString(bodies[i].feet) + ")"});
   }
   return found;
 }

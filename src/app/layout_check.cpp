@@ -1,9 +1,9 @@
 #include "app/layout_check.h"
 
-#include "app/body_overlaps.h"
-#include "platform/physics/physics_world.h"
 #include <algorithm>
 #include <cstdio>
+#include "app/body_overlaps.h"
+#include "platform/physics/physics_world.h"
 
 #include "guidance/first_minute_hand.h"
 #include "guidance/goal_guide.h"

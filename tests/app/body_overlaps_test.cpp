@@ -40,13 +40,19 @@ TEST(BodyOverlapsTest, FindsBodiesInsideEachOtherAndAgentsInsideProps) {
   const Case cases[] = {
       {"the village as it starts", [](engine::Scene&, const Vector3&) {}, "", ""},
       {"a horse on the player",
-       [](engine::Scene& scene, const Vector3& player) { PutAgent(scene, "Animals/HorseNorth", player + Vector3(0.3f, 0, 0)); },
+       [](engine::Scene& scene, const Vector3& player) {
+         PutAgent(scene, "Animals/HorseNorth", player + Vector3(0.3f, 0, 0));
+       },
        "bodies overlap", "Animals/HorseNorth and Main/VillageLevel/Player"},
       {"a horse touching the player within the tolerance",
-       [](engine::Scene& scene, const Vector3& player) { PutAgent(scene, "Animals/HorseNorth", player + Vector3(0.8f, 0, 0)); },
+       [](engine::Scene& scene, const Vector3& player) {
+         PutAgent(scene, "Animals/HorseNorth", player + Vector3(0.8f, 0, 0));
+       },
        "", ""},
       {"a racoon in a crate",
-       [](engine::Scene& scene, const Vector3&) { PutAgent(scene, "Animals/CabbageRacoon", Vector3(-10, 0, -19.3f)); },
+       [](engine::Scene& scene, const Vector3&) {
+         PutAgent(scene, "Animals/CabbageRacoon", Vector3(-10, 0, -19.3f));
+       },
        "inside a prop", "Animals/CabbageRacoon in Climbing/Crate1"},
       {"the player on a villager",
        [](engine::Scene& scene, const Vector3&) {

@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Focus, AvoidanceDetailTest,
 
 struct ObstacleCase {
   const char* what;
-  int priority;          // of the agent
-  float obstacleSpeed;   // toward the agent along its line (0: standing in its way)
+  int priority;         // of the agent
+  float obstacleSpeed;  // toward the agent along its line (0: standing in its way)
 };
 
 class ObstacleTest : public ::testing::TestWithParam<ObstacleCase> {};
