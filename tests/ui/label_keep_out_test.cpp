@@ -28,5 +28,16 @@ TEST(LabelKeepOutTest, LabelsLeaveTheRectanglesTheShortestWay) {
   }
 }
 
+// A label in the screen's lower right corner with another label beside it: out of the bottom edge,
+// the right edge, then up over its neighbour; moving down counts triple, so never down.
+TEST(LabelKeepOutTest, AmongLabelsTheWayOutMayTakeMoreMovesAndRatherGoesUp) {
+  std::vector<Rect> rects = LabelKeepOut::ActiveRectsAndEdges(540, 960, 4);
+  rects.push_back(Rect(174, 4, 204, 69));  // the label drawn before it
+  const Rect label(419, -57, 176, 69);
+  const Vector2 offset = LabelKeepOut::OffsetOutOf(label, rects, 5, 3);
+  EXPECT_FLOAT_EQ(offset.x, -59);
+  EXPECT_FLOAT_EQ(offset.y, 130);
+}
+
 }  // namespace
 }  // namespace engine

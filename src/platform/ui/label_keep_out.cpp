@@ -22,8 +22,12 @@ std::vector<LabelKeepOut*>& Shown() {
   return shown;
 }
 
+// Rectangles sharing an edge do not overlap, nor do ones whose sides lie a rounding error apart (a
+// label moved out of one rectangle across a side lands on that side).
+constexpr float kTouching = 1e-3f;
 bool Overlap(const Rect& a, const Rect& b) {
-  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+  return a.xMin() + kTouching < b.xMax() && b.xMin() + kTouching < a.xMax() &&
+         a.yMin() + kTouching < b.yMax() && b.yMin() + kTouching < a.yMax();
 }
 
 }  // namespace
@@ -85,9 +89,9 @@ Vector2 LabelKeepOut::OffsetOutOf(const Rect& label, const std::vector<Rect>& re
   };
   // Moves out of one rectangle across each of its sides, then out of the next one it lands in: the
   // smallest move that ends clear of every rectangle (rectangles side by side or in a corner need two
-  // or three moves; among other labels more, up to `rounds`); among equal moves the one found first. Places are tried in the order they are
-  // found, and no place clear of the first rectangle costs less than its cheapest way out: a clear
-  // place at that cost ends the search.
+  // or three moves; among other labels more, up to `rounds`); among equal moves the one found first.
+  // Places are tried in the order they are found, and no place clear of the first rectangle costs
+  // less than its cheapest way out: a clear place at that cost ends the search.
   const Rect* first = overlapped({0, 0});
   if (!first) return {0, 0};
   float least = std::numeric_limits<float>::max();
