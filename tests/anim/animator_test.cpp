@@ -201,4 +201,24 @@ TEST_F(AnimatorTest, RigShowsThePoseOnThePartsAndReturnsThemToRest) {
   EXPECT_EQ(body.transform().localPosition(), engine::Vector3(0));
 }
 
+// A run nobody watches shows no pose: the figure's parts stay at rest, while the states, transitions and
+// timed events the game acts on run exactly as when watched.
+TEST_F(AnimatorTest, UnwatchedTheEventsStillFireButThePartsStayAtRest) {
+  auto& rig = figure.AddComponent<engine::PoseRig>();
+  auto& arm = engine.scene().CreateGameObject("RightArm", &figure.transform());
+  rig.rightArm.Reset(&arm.transform());
+  auto& events = figure.AddComponent<EventLog>();
+  engine.SetWatched(false);
+  engine.RunFrames(1);
+  animator.Play("Attack", 1);
+  animator.SetLayerWeight(1, 1);
+  engine.RunSeconds(1.3);
+  EXPECT_EQ(events.times.size(), 2u) << "strikes come on time";
+  EXPECT_EQ(arm.transform().localRotation(), engine::Quaternion(1, 0, 0, 0)) << "the arm is not raised";
+  engine.SetWatched(true);
+  engine.RunSeconds(0.1);
+  EXPECT_GT(engine::math::Angle(arm.transform().localRotation(), engine::Quaternion(1, 0, 0, 0)), 20)
+      << "watched again, the pose shows";
+}
+
 }  // namespace

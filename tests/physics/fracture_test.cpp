@@ -104,6 +104,49 @@ TEST_F(FractureTest, FragmentsSettleOnTheGroundAndAreGoneAfterTheirLifetime) {
   EXPECT_EQ(engine::FractureWorld::Current().groundCount(), 0u) << "the borrowed ground is given back";
 }
 
+// One burst in an engine of its own, watched or not: whether every fragment is
+// still where it was cut half way through its fade, and the frames until the last one is gone.
+struct BurstOutcome {
+  bool stayedWhereCut = true;
+  float fadeHalfWay = 0;
+  int framesToGo = 0;
+};
+BurstOutcome BurstAndWait(bool watched) {
+  engine::Engine engine;
+  engine::Engine::CurrentScope current(engine);
+  engine.SetWatched(watched);
+  physics_test::Floor(engine);
+  engine::FractureOptions options;
+  options.lifetime = 2;
+  options.fadeTime = 1;
+  std::vector<Fragment*> fragments = engine::Fracture::Burst(House(engine, "House", {0, 0, 0}), options);
+  std::vector<Vector3> cut;
+  for (Fragment* f : fragments) cut.push_back(f->transform().position());
+  engine.RunSeconds(1.5);
+  BurstOutcome outcome;
+  for (size_t i = 0; i < fragments.size(); ++i)
+    outcome.stayedWhereCut = outcome.stayedWhereCut && fragments[i]->transform().position() == cut[i];
+  outcome.fadeHalfWay = fragments[0]->transform().localScale().x / fragments[0]->size.x;
+  while (!LiveFragments(engine).empty() && outcome.framesToGo < 600) {
+    engine.RunFrames(1);
+    ++outcome.framesToGo;
+  }
+  return outcome;
+}
+
+// A run nobody watches does not simulate fragments: they stay where they were cut, yet shrink and go
+// on the same frame as flying ones, so that the scene the game works with changes on the same steps.
+TEST(FractureUnwatchedTest, FragmentsStayWhereCutAndGoOnTheSameFrame) {
+  const BurstOutcome flying = BurstAndWait(true);
+  const BurstOutcome still = BurstAndWait(false);
+  EXPECT_FALSE(flying.stayedWhereCut);
+  EXPECT_TRUE(still.stayedWhereCut);
+  EXPECT_NEAR(still.fadeHalfWay, 0.5f, 0.05f);
+  EXPECT_EQ(still.fadeHalfWay, flying.fadeHalfWay);
+  EXPECT_EQ(still.framesToGo, flying.framesToGo);
+  EXPECT_LT(flying.framesToGo, 600);
+}
+
 TEST_F(FractureTest, SeveralHousesBurstAtOnceAndNoFragmentFallsThroughTheGround) {
   std::vector<engine::GameObject*> houses;
   for (int i = 0; i < 4; ++i) houses.push_back(&House(engine, "House" + std::to_string(i), {i * 6.0f, 0, 0}));

@@ -205,6 +205,8 @@ void Animator::Advance(float deltaTime) {
     AdvanceLayer(layer, deltaTime);
   }
   SyncLayers();  // events may have changed the layers
+  // The pose is only shown (figure parts); a run nobody watches leaves it as it was.
+  if (!Engine::Current().watched()) return;
   AnimatorPose composed;
   for (int layer = 0; layer < layerCount(); ++layer) {
     LayerRun& run = runs_[layer];

@@ -1,5 +1,6 @@
 #include "platform/anim/pose_rig.h"
 
+#include "platform/loop/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 
@@ -52,7 +53,8 @@ void PoseRig::Place(const Ref<Transform>& part, Rest& rest, const Vector3& offse
 
 void PoseRig::LateUpdate() {
   const Animator* source = animator.get();
-  if (!captured_ || !source) return;
+  // Parts carry only what is drawn: a run nobody watches leaves them at rest.
+  if (!captured_ || !source || !Engine::Current().watched()) return;
   const AnimatorPose& p = source->pose();
   // Arms: about x a positive angle swings the arm back, a negative one forward and up; about z they
   // spread outward.

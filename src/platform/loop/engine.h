@@ -79,6 +79,11 @@ class Engine {
   bool StopApplication();
   bool applicationPaused() const { return paused_; }
 
+  // False for a run nobody sees (a headless bot run): work that only shows things, such as figure
+  // poses and fragments in flight, is left out, while what the game does stays the same. True unless set.
+  void SetWatched(bool watched) { watched_ = watched; }
+  bool watched() const { return watched_; }
+
   // Clock state (read through Time).
   struct Clock {
     float deltaTime = 0;
@@ -124,6 +129,7 @@ class Engine {
   Clock clock_;
   bool paused_ = false;
   bool stopped_ = false;
+  bool watched_ = true;
 };
 
 }  // namespace engine

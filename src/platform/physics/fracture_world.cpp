@@ -203,14 +203,20 @@ void FractureWorld::OnFixedStep(float fixedDeltaTime) {
     return;
   }
   DropLeftGround();
-  world_->stepSimulation(fixedDeltaTime, 1, fixedDeltaTime);
-  LetRestingSleep(fixedDeltaTime);
+  // Nothing in the game reads where fragments are: unwatched, they need not fly.
+  const bool motion = Engine::Current().watched();
+  if (motion) {
+    world_->stepSimulation(fixedDeltaTime, 1, fixedDeltaTime);
+    LetRestingSleep(fixedDeltaTime);
+  }
   std::vector<Fragment*> expired;
   for (auto& flying : flying_) {
     Fragment* fragment = flying->fragment.get();
     if (!fragment) continue;
-    const btTransform& placed = flying->body->getWorldTransform();
-    fragment->transform().SetPositionAndRotation(ToGlm(placed.getOrigin()), ToGlm(placed.getRotation()));
+    if (motion) {
+      const btTransform& placed = flying->body->getWorldTransform();
+      fragment->transform().SetPositionAndRotation(ToGlm(placed.getOrigin()), ToGlm(placed.getRotation()));
+    }
     fragment->age += fixedDeltaTime;
     fragment->transform().SetLocalScale(fragment->size * fragment->FadeScale());
     if (fragment->age >= fragment->lifetime) expired.push_back(fragment);

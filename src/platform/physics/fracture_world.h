@@ -6,7 +6,8 @@
 // trigger anything in the physics world.
 //
 // Each fixed step: advance the simulation, place every fragment's object where its body is, age it,
-// shrink it while it fades and destroy its object once its lifetime is over.
+// shrink it while it fades and destroy its object once its lifetime is over. In a run nobody watches
+// (Engine::watched) fragments do not fly: they stay where they were cut and still go on the same step.
 #include <cstdint>
 #include <memory>
 #include <vector>
