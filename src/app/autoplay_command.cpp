@@ -19,6 +19,7 @@
 #include "app/stop_signal.h"
 #include "app/trace_option.h"
 #include "backend/window/game_window.h"
+#include "guidance/goal_guide.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_io.h"
@@ -121,11 +122,21 @@ void Collect(const AutoplayOptions& options, const play::AutoplayRun& run, const
   if (!options.quiet || outcome.layoutFindings) check->Print(stdout);
 }
 
+// A headless run of the planner bot shows nothing to anyone: the engine runs unwatched (no figure
+// poses, no fragments in flight) and the on-screen guidance (the bot plans on its own and never reads
+// it) is switched off before it starts. What the game does stays the same; the layout check and the
+// guidance follower look at what is shown, and keep it.
+void LeaveOutWhatNobodySees(engine::Engine& engine) {
+  engine.SetWatched(false);
+  for (GoalGuide* guide : engine.scene().FindObjectsOfType<GoalGuide>(true)) guide->SetEnabled(false);
+}
+
 int PlayHeadless(Session& session, const AutoplayOptions& options, AutoplayOutcome& outcome) {
   constexpr float kStep = 1.0f / 60.0f;
   play::AutoplayRun run(session.engine(), options.minutes, options.followGuidance);
   std::optional<LayoutCheck> check;
   if (options.layoutCheck) check.emplace(session.engine());
+  if (!check && !options.followGuidance) LeaveOutWhatNobodySees(session.engine());
   if (options.printGoals) run.TraceGoals(stdout);
   while (!ReachedTheEnd(options, run) && !session.engine().quitRequested && !StopSignalReceived()) {
     run.BeforeFrame();
