@@ -1,11 +1,14 @@
 #include "app/body_overlaps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/nav/nav_crowd_obstacle.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_source.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
@@ -67,6 +70,53 @@ const engine::Collider* PropAround(const Body& body, engine::PhysicsWorld& physi
   return nullptr;
 }
 
+// Signed distance across the ground from `p` to a convex outline going counter-clockwise (negative
+// inside it).
+float SignedDistance(const engine::Vector2& p, const std::array<engine::Vector2, 4>& outline) {
+  float nearestEdge = std::numeric_limits<float>::max();
+  bool inside = true;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const engine::Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    const engine::Vector2 edge = b - a;
+    const float t = std::clamp(glm::dot(p - a, edge) / std::max(glm::dot(edge, edge), 1e-9f), 0.0f, 1.0f);
+    nearestEdge = std::min(nearestEdge, glm::length(p - (a + edge * t)));
+    if (edge.x * (p.y - a.y) - edge.y * (p.x - a.x) < 0) inside = false;
+  }
+  return inside ? -nearestEdge : nearestEdge;
+}
+
+// How far an agent reaches into a box the navigation bake carves out (a tree's trunk, a crate), seen
+// from above; zero when the box lies wholly above or below the agent.
+float ReachInto(const Body& body, const engine::NavMeshSource& source) {
+  const glm::mat4 toWorld =
+      engine::NavMeshSource::UnitShapeToWorld(source.transform(), source.center, source.size);
+  std::array<engine::Vector2, 4> outline;
+  float low = std::numeric_limits<float>::max(), high = -low;
+  const engine::Vector2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  for (int i = 0; i < 4; ++i)
+    for (float y : {-0.5f, 0.5f}) {
+      const glm::vec4 world = toWorld * glm::vec4(corners[i].x, y, corners[i].y, 1);
+      outline[i] = {world.x, world.z};
+      low = std::min(low, world.y);
+      high = std::max(high, world.y);
+    }
+  if (high <= body.feet.y + BodyOverlaps::kTolerance || low >= body.feet.y + body.height) return 0;
+  const engine::Vector2 e1 = outline[1] - outline[0], e2 = outline[2] - outline[1];
+  if (e1.x * e2.y - e1.y * e2.x < 0) std::swap(outline[1], outline[3]);  // counter-clockwise
+  return body.radius - SignedDistance({body.feet.x, body.feet.z}, outline);
+}
+
+const engine::NavMeshSource* CarvedAround(const Body& body, const engine::Scene& scene) {
+  for (const engine::Component* component : scene.liveComponents()) {
+    const auto* source = dynamic_cast<const engine::NavMeshSource*>(component);
+    if (source && source->isActiveAndEnabled() && source->role == engine::NavMeshSource::Role::Obstacle &&
+        source->shape == engine::NavMeshSource::Shape::Box &&
+        ReachInto(body, *source) > BodyOverlaps::kTolerance)
+      return source;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<BodyOverlap> BodyOverlaps::Find(const engine::Scene& scene, engine::PhysicsWorld& physics) {
@@ -78,9 +128,14 @@ std::vector<BodyOverlap> BodyOverlaps::Find(const engine::Scene& scene, engine::
         found.push_back(
             {"bodies overlap", bodies[i].object->path() + " and " + bodies[j].object->path() + Depth(depth)});
     if (!bodies[i].agent) continue;
-    if (const engine::Collider* prop = PropAround(bodies[i], physics))
-      found.push_back({"inside a prop", bodies[i].object->path() + " in " + prop->gameObject().path() +
-                                            " (at " + engine::math::ToString(bodies[i].feet) + ")"});
+    const engine::GameObject* prop = nullptr;
+    if (const engine::Collider* collider = PropAround(bodies[i], physics))
+      prop = &collider->gameObject();
+    else if (const engine::NavMeshSource* source = CarvedAround(bodies[i], scene))
+      prop = &source->gameObject();
+    if (prop)
+      found.push_back({"inside a prop", bodies[i].object->path() + " in " + prop->path() + " (at " +
+                                            engine::math::ToString(bodies[i].feet) + ")"});
   }
   return found;
 }

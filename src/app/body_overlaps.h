@@ -3,7 +3,7 @@
 // every crowd obstacle (the player, the villagers; each an upright cylinder of its radius and height
 // on its object's position; a character mover that is no obstacle counts by its own capsule) must not
 // sink more than `kTolerance` into one another, and no agent may stand in a solid prop (a static
-// collider of the scene, not its own).
+// collider of the scene, not its own, or a box the navigation bake carves out: a tree's trunk).
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Bodies caught inside each other in the village: a fresh village has none, while an animal put on
-// the player, an animal put into a crate and the player put on a villager are each found; bodies
-// touching within the tolerance are not.
+// the player, an animal put into a crate or a tree and the player put on a villager are each found;
+// bodies touching within the tolerance are not.
 #include "app/body_overlaps.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +54,11 @@ TEST(BodyOverlapsTest, FindsBodiesInsideEachOtherAndAgentsInsideProps) {
          PutAgent(scene, "Animals/CabbageRacoon", Vector3(-10, 0, -19.3f));
        },
        "inside a prop", "Animals/CabbageRacoon in Climbing/Crate1"},
+      {"a racoon in a tree's trunk (carved from the navigation mesh, no collider)",
+       [](engine::Scene& scene, const Vector3&) {
+         PutAgent(scene, "Animals/CabbageRacoon", Vector3(-37.1f, 0, -37.2f));
+       },
+       "inside a prop", "Tree1 (at"},
       {"the player on a villager",
        [](engine::Scene& scene, const Vector3&) {
          const Vector3 villager = scene.Find("Plaza/IdleVillager/People")->transform().position();
