@@ -151,7 +151,14 @@ void LayoutCheck::CheckMarker(double now) {
       minY = std::min(minY, at.y);
       maxY = std::max(maxY, at.y);
     }
-    CheckRect(engine::Rect(minX, minY, maxX - minX, maxY - minY), guide->marker->gameObject().path(), now);
+    const engine::Rect marker(minX, minY, maxX - minX, maxY - minY);
+    CheckRect(marker, guide->marker->gameObject().path(), now);
+    for (const backend::DrawnLabel& label : list_.labels)
+      if (Overlap(marker, label.screen, kTolerancePixels))
+        Note("marker over a label",
+             guide->marker->gameObject().path() + " " + Describe(marker) + " over " +
+                 static_cast<const engine::GameObject*>(label.object)->path() + " " + Describe(label.screen),
+             now);
   }
 }
 

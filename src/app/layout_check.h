@@ -5,6 +5,7 @@
 //   is not cut by the screen's edge (one wholly off the screen is out of view, not cut), nor drawn
 //   over the hero (the player's BodyKeepOut figure, measured even while it is switched off), unless
 //   the label is part of him, nor over another label;
+// - the goal marker is not drawn over an in-scene label;
 // - nothing is drawn with a stand-in (an unknown model drawn as a box), with a fallback material (a
 //   shader the renderer lacks, a sprite whose picture is missing) or as a placeholder block (an
 //   opaque bare box at least `kPlaceholderSize` across every way);
@@ -34,9 +35,9 @@ class GameObject;
 namespace app {
 
 struct LayoutFinding {
-  // "under the interface", "cut at the edge", "over the hero", "labels overlap", "interface off the
-  // screen", "interface overlap", "interface too large", "stand-in model", "fallback material",
-  // "placeholder block", "no guidance"
+  // "under the interface", "cut at the edge", "over the hero", "labels overlap", "marker over a
+  // label", "interface off the screen", "interface overlap", "interface too large", "stand-in model",
+  // "fallback material", "placeholder block", "no guidance"
   std::string kind;
   std::string what;  // the object's path (and for overlaps the rectangles)
   double firstSeconds = 0;

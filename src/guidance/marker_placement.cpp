@@ -29,32 +29,49 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 std::optional<MarkerPlacement::Place> MarkerPlacement::Find(const engine::Camera& camera,
                                                             const engine::Vector3& goal, const Look& look) {
-  Inputs now{engine::ScreenProjection(camera), goal, look.height, look.bounce, look.size, {}};
-  now.keepOut = engine::LabelKeepOut::ActiveRectsAndEdges(now.view.width(), now.view.height(), kEdgePixels);
   engine::Vector3 across = camera.transform().right();
   across.y = 0;
   across =
       engine::math::Magnitude(across) < 1e-3f ? engine::Vector3(1, 0, 0) : engine::math::Normalized(across);
-  // Labels matter only in the screen's columns that the picture may take over its heights.
-  WorldLabelAreas::Near near{goal, kLabelRadius, 0, 0};
-  const std::optional<engine::Rect> lowest = PictureAt(now, across, kLowest),
-                                    highest = PictureAt(now, across, look.height + kHighestAbove);
-  if (lowest && highest) {
-    near.minX = std::min(lowest->xMin(), highest->xMin()) - kSlackPixels;
-    near.maxX = std::max(lowest->xMax(), highest->xMax()) + kSlackPixels;
-    labels_.clear();
-    WorldLabelAreas::Add(camera, now.view, now.keepOut, near, labels_);
-    // The picture keeps only kLabelSlackPixels from labels: their boxes are generous already.
-    for (const engine::Rect& label : labels_)
-      now.keepOut.push_back(Shrunk(label, kSlackPixels - kLabelSlackPixels));
-  }
-  if (searched_ && now == inputs_) return place_;
+  Inputs now = Gather(camera, across, goal, look, /*near=*/true);
+  if (searched_ && now == asked_) return place_;
+  asked_ = now;
   inputs_ = std::move(now);
   across_ = across;
   place_ = Search(camera);
+  // Moved off its goal, the picture may meet labels far from the goal or beside its column.
+  if (place_ && place_->shift != engine::Vector3(0)) {
+    inputs_ = Gather(camera, across, goal, look, /*near=*/false);
+    place_ = Search(camera);
+  }
   searched_ = true;
   ++searches_;
   return place_;
+}
+
+// The view, the interface with the screen's edges, and the labels: `near` those within kLabelRadius
+// of the goal in the screen's columns the picture may take over its heights, else all on the screen.
+MarkerPlacement::Inputs MarkerPlacement::Gather(const engine::Camera& camera, const engine::Vector3& across,
+                                                const engine::Vector3& goal, const Look& look, bool near) {
+  Inputs gathered{engine::ScreenProjection(camera), goal, look.height, look.bounce, look.size, {}};
+  gathered.keepOut =
+      engine::LabelKeepOut::ActiveRectsAndEdges(gathered.view.width(), gathered.view.height(), kEdgePixels);
+  constexpr float kAnywhere = 1e6f;
+  WorldLabelAreas::Near within{goal, kAnywhere, -kAnywhere, kAnywhere};
+  if (near) {
+    const std::optional<engine::Rect> lowest = PictureAt(gathered, across, kLowest),
+                                      highest = PictureAt(gathered, across, look.height + kHighestAbove);
+    if (!lowest || !highest) return gathered;  // behind the camera
+    within.radius = kLabelRadius;
+    within.minX = std::min(lowest->xMin(), highest->xMin()) - kSlackPixels;
+    within.maxX = std::max(lowest->xMax(), highest->xMax()) + kSlackPixels;
+  }
+  labels_.clear();
+  WorldLabelAreas::Add(camera, gathered.view, gathered.keepOut, within, labels_);
+  // The picture keeps only kLabelSlackPixels from labels: their boxes are generous already.
+  for (const engine::Rect& label : labels_)
+    gathered.keepOut.push_back(Shrunk(label, kSlackPixels - kLabelSlackPixels));
+  return gathered;
 }
 
 // Heights from the authored one outward, a step lower before a step higher: a goal far up the screen

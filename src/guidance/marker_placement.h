@@ -46,7 +46,8 @@ class MarkerPlacement {
   static constexpr float kLowest = 1.2f;
   static constexpr float kHighestAbove = 1.2f;  // over the authored height
   static constexpr float kStep = 0.4f;
-  // In-scene labels whose anchor lies this near the goal (horizontally) are kept clear of.
+  // In-scene labels whose anchor lies this near the goal (horizontally) are kept clear of; all on the
+  // screen once the picture is moved off its goal.
   static constexpr float kLabelRadius = 8;
 
  private:
@@ -59,6 +60,8 @@ class MarkerPlacement {
     std::vector<engine::Rect> keepOut;
     bool operator==(const Inputs&) const = default;
   };
+  Inputs Gather(const engine::Camera& camera, const engine::Vector3& across, const engine::Vector3& goal,
+                const Look& look, bool near);
   std::optional<Place> Search(const engine::Camera& camera) const;
   // The picture's screen rectangle (with the slack) when it hangs `height` over the goal; none when
   // it lies behind the camera.
@@ -69,7 +72,8 @@ class MarkerPlacement {
   std::optional<float> VerticalMove(const engine::Rect& picture, float direction) const;
   std::optional<Place> MovedAcross(const engine::Camera& camera) const;
 
-  Inputs inputs_;
+  Inputs asked_;                      // the last search's inputs with the labels near the goal
+  Inputs inputs_;                     // what it searched with
   engine::Vector3 across_{1, 0, 0};   // the screen's horizontal in the world, flat
   std::vector<engine::Rect> labels_;  // this frame's in-scene labels near the goal
   bool searched_ = false;

@@ -1,8 +1,9 @@
 // The layout check on real play, and on small faults put into the village: a short stretch of the
 // guidance-following bot at a portrait and a landscape size leaves no finding, the interface fits
-// portrait and landscape windows, while an unknown model, an unknown shader, missing pictures, a bare
-// block, guidance switched off, a canvas scaled by width in a landscape window and a label over the
-// hero are each found.
+// portrait and landscape windows and the goal marker keeps off a label put where it hangs, while an
+// unknown model, an unknown shader, missing pictures, a bare block, guidance switched off, a canvas
+// scaled by width in a landscape window, a label over the hero and a marker left over a label are each
+// found.
 #include "app/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,43 @@ TEST_F(LayoutCheckTest, APriceOverTheHerosHeadIsMovedOffHimOrFound) {
   }
   EXPECT_TRUE(Found(check, "over the hero", "PriceSign"));
   EXPECT_FALSE(Found(check, "over the hero", "OwnTag"));
+}
+
+// A label put right where the marker hangs: the guide moves the marker off it (the check finds
+// nothing); with the guide stopped, the marker left over the label is found.
+TEST_F(LayoutCheckTest, TheMarkerKeepsOffALabelWhereItHangsAndOneLeftOverALabelIsFound) {
+  Load(540, 960);
+  engine::Engine::CurrentScope current(*engine_);
+  engine::Scene& scene = engine_->scene();
+  GoalGuide& guide = *scene.FindObjectOfType<GoalGuide>();
+  play::AutoplayRun run(*engine_, 2.0, /*followGuidance=*/true);
+  while (!run.Finished() && !(guide.markerShown() && guide.goal() && engine_->clock().time > 5)) {
+    run.BeforeFrame();
+    engine_->Frame(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(guide.markerShown());
+  engine::GameObject& object = scene.CreateGameObject("InTheWay");
+  auto& label = object.AddComponent<engine::TextLabel>();
+  label.text = "888";
+  label.fontSize = 6;
+  auto putOnMarker = [&] { object.transform().SetPosition(guide.marker->position()); };
+  putOnMarker();
+
+  auto sample = [&](bool followMarker) {
+    auto check = std::make_unique<app::LayoutCheck>(*engine_);
+    for (int i = 0; i < 60; ++i) {
+      engine_->RunFrames(1);
+      if (followMarker) putOnMarker();
+      check->AfterFrame();
+    }
+    return check;
+  };
+  const auto guided = sample(false);
+  EXPECT_TRUE(guide.markerShown());
+  EXPECT_FALSE(Found(*guided, "marker over a label", "InTheWay"));
+
+  guide.SetEnabled(false);
+  EXPECT_TRUE(Found(*sample(true), "marker over a label", "InTheWay"));
 }
 
 }  // namespace

@@ -147,6 +147,26 @@ TEST_F(GuidanceSceneTest, TheMarkerOverAFarGoalStaysClearOfTheTopBar) {
   EXPECT_GT(moved, 0) << "no goal was far enough up the screen to reach the top bar";
 }
 
+// The marker's place is searched for again only when something it depends on moved: standing still
+// (the camera settled) it is kept frame after frame; a step of the player moves the view.
+TEST_F(GuidanceSceneTest, TheMarkersPlaceIsSearchedForOnlyWhenTheViewMoved) {
+  GoalGuide& guide = Find<GoalGuide>();
+  session.Give(CropType::Coin, 40);
+  session.RunSeconds(0.5);
+  ASSERT_TRUE(guide.goal().has_value());
+  PlayerAt(guide.goal()->position - engine::Vector3(0, 0, 4));
+  session.RunSeconds(3);  // the camera catches up
+  ASSERT_TRUE(guide.markerShown());
+  const int settled = guide.markerSearches();
+  session.RunSeconds(1);
+  EXPECT_EQ(guide.markerSearches(), settled);
+  EXPECT_TRUE(guide.markerShown());
+
+  PlayerAt(Find<Player>().transform().position() + engine::Vector3(0.5f, 0, 0));
+  session.RunSeconds(0.5);
+  EXPECT_GT(guide.markerSearches(), settled);
+}
+
 TEST_F(GuidanceSceneTest, BoardWithNothingToPayNamesWhatItNeeds) {
   HintLine& hint = Find<HintLine>();
   engine::GameObject* board = ChunkBoard();
