@@ -14,6 +14,8 @@
 #include "platform/scene/registry.h"
 #include "platform/ui/screen.h"
 #include "play/situation_reader.h"
+#include "resources/inventory_manager.h"
+#include "world/world_manager.h"
 
 VILLAGE_COMPONENT(GoalGuide, fields) {
   fields.Field("arrow", &GoalGuide::arrow)
@@ -43,26 +45,32 @@ void GoalGuide::Start() {
   });
 }
 
-void GoalGuide::Update() {
-  engine::Transform* player = FindPlayer();
-  if (!player) return;
-  const double now = engine::Time::unscaledTime();
-  if (plannedAt_ < 0 || now - plannedAt_ >= replanSeconds ||
-      (arrived_ && now - plannedAt_ >= kArrivedReplanSeconds)) {
-    plannedAt_ = now;
-    Replan(player->position());
+// What changes the best goal at once when it changes: what the player carries, the level and its
+// experience, and whether the goal's object is still there.
+GoalGuide::Watched GoalGuide::Watch() const {
+  Watched watched;
+  if (const InventoryManager* inventory = InventoryManager::Instance.get())
+    for (int kind = 0; kind < play::kResourceKinds; ++kind)
+      watched.carried[kind] = inventory->GetResourcesAmount(static_cast<CropType>(kind));
+  if (const WorldManager* world = WorldManager::Instance.get()) {
+    watched.level = world->GetLevel();
+    watched.exp = world->GetExp();
   }
+  watched.goalThere = goal_ && goal_->target && goal_->target->activeInHierarchy();
+  return watched;
 }
 
 void GoalGuide::PlaceGuides() {
   engine::Transform* player = FindPlayer();
   const engine::Vector3 at = player ? player->position() : engine::Vector3(0);
+  if (player && PlanDue(at)) Plan(at);
+  // A pick-up or obstacle reached is gone within the frame: the next goal is shown (nearly) at once.
+  if (player && goal_ && goal_->IsAt(at) && EndsOnArrival(*goal_) &&
+      engine::Time::unscaledTime() - plannedAt_ >= kSoonReplanSeconds)
+    Plan(at);
   // The marker stays over the goal until the player is there; the arrow only leads while the
   // goal is far or off screen.
   const bool mark = player && goal_ && !goal_->IsAt(at);
-  // A pick-up or obstacle reached is gone within a frame or two: the next goal is asked for soon.
-  arrived_ = player && goal_ && !mark &&
-             (goal_->kind == play::GoalKind::Collect || goal_->kind == play::GoalKind::Smash);
   const MarkerAt placed = mark ? PlaceMarker() : MarkerAt::Hidden;
   Show(marker.get(), placed != MarkerAt::Hidden);
   // A marker moved across the screen (off the interface) no longer points at its goal: the arrow
@@ -70,6 +78,29 @@ void GoalGuide::PlaceGuides() {
   const bool lead = mark && (pathBends_ || placed != MarkerAt::InLine || !GoalInView(at));
   Show(arrow.get(), lead);
   if (lead) PlaceArrow(at);
+}
+
+bool GoalGuide::EndsOnArrival(const play::Goal& goal) {
+  return goal.kind == play::GoalKind::Collect || goal.kind == play::GoalKind::Smash;
+}
+
+// Every replanSeconds; soon after something that changes the best goal at once (see Watch) or a jump
+// of the player (a fall put right); more often while there is no goal.
+bool GoalGuide::PlanDue(const engine::Vector3& player) const {
+  const double since = engine::Time::unscaledTime() - plannedAt_;
+  if (plannedAt_ < 0 || since >= replanSeconds) return true;
+  if (since < kSoonReplanSeconds) return false;
+  engine::Vector3 moved = player - plannedFrom_;
+  moved.y = 0;
+  return Watch() != watched_ || engine::math::Magnitude(moved) > kJumpDistance ||
+         (!goal_ && since >= kSoonReplanSeconds * 5);
+}
+
+void GoalGuide::Plan(const engine::Vector3& player) {
+  plannedAt_ = engine::Time::unscaledTime();
+  plannedFrom_ = player;
+  Replan(player);
+  watched_ = Watch();
 }
 
 void GoalGuide::Replan(const engine::Vector3& player) {
@@ -89,7 +120,11 @@ void GoalGuide::Replan(const engine::Vector3& player) {
   // A path turning before the goal (round a wall, through a gate) needs the arrow even near it.
   pathBends_ = !path.corners.empty() && engine::math::Magnitude(Flat(toward - path.corners.back())) > 0.5f;
   const engine::Vector3 heading = Flat(toward - player);
-  if (engine::math::Magnitude(heading) > 1e-3f) heading_ = engine::math::Normalized(heading);
+  if (engine::math::Magnitude(heading) > 1e-3f) {
+    heading_ = engine::math::Normalized(heading);
+    // Lying on the ground (the picture's top along the heading).
+    arrowRotation_ = engine::math::LookRotation(heading_) * engine::math::Euler(90, 0, 0);
+  }
 }
 
 // Near and on screen: the player sees the goal without help.
@@ -108,9 +143,7 @@ void GoalGuide::PlaceArrow(const engine::Vector3& player) {
   engine::Transform* shown = arrow.get();
   if (!shown) return;
   const engine::Vector3 feet(player.x, player.y + arrowHeight, player.z);
-  // Lying on the ground (the picture's top along the heading).
-  shown->SetPositionAndRotation(feet + heading_ * arrowDistance,
-                                engine::math::LookRotation(heading_) * engine::math::Euler(90, 0, 0));
+  shown->SetPositionAndRotation(feet + heading_ * arrowDistance, arrowRotation_);
 }
 
 GoalGuide::MarkerAt GoalGuide::PlaceMarker() {

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "guidance/world_label_areas.h"
+#include "platform/loop/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/text_label.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/label_keep_out.h"
 
@@ -29,6 +31,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 std::optional<MarkerPlacement::Place> MarkerPlacement::Find(const engine::Camera& camera,
                                                             const engine::Vector3& goal, const Look& look) {
+  if (StillHolds(camera, goal, look)) return place_;
   engine::Vector3 across = camera.transform().right();
   across.y = 0;
   across =
@@ -53,7 +56,7 @@ std::optional<MarkerPlacement::Place> MarkerPlacement::Find(const engine::Camera
 // of the goal in the screen's columns the picture may take over its heights, else all on the screen.
 MarkerPlacement::Inputs MarkerPlacement::Gather(const engine::Camera& camera, const engine::Vector3& across,
                                                 const engine::Vector3& goal, const Look& look, bool near) {
-  Inputs gathered{engine::ScreenProjection(camera), goal, look.height, look.bounce, look.size, {}};
+  Inputs gathered{view_, goal, look.height, look.bounce, look.size, {}};
   gathered.keepOut =
       engine::LabelKeepOut::ActiveRectsAndEdges(gathered.view.width(), gathered.view.height(), kEdgePixels);
   constexpr float kAnywhere = 1e6f;
@@ -72,6 +75,42 @@ MarkerPlacement::Inputs MarkerPlacement::Gather(const engine::Camera& camera, co
   for (const engine::Rect& label : labels_)
     gathered.keepOut.push_back(Shrunk(label, kSlackPixels - kLabelSlackPixels));
   return gathered;
+}
+
+// The last place holds a while as it is when the goal, the look, the screen and the interface and
+// labels shown are as they were and the goal's point on the screen has drifted only a little since
+// the place was last looked at (the margins kept take that in).
+bool MarkerPlacement::StillHolds(const engine::Camera& camera, const engine::Vector3& goal,
+                                 const Look& look) {
+  const CameraState state{camera.transform().WorldChangeStamp(),
+                          camera.fieldOfView,
+                          camera.nearClipPlane,
+                          camera.farClipPlane,
+                          camera.orthographic,
+                          camera.orthographicSize,
+                          camera.aspect(),
+                          camera.pixelWidth(),
+                          camera.pixelHeight()};
+  if (!(state == viewOf_)) {
+    view_ = engine::ScreenProjection(camera);
+    viewOf_ = state;
+  }
+  const engine::Vector3 anchor = view_.WorldToScreenPoint(goal + engine::Vector3(0, look.height, 0));
+  const Watched now{goal,
+                    look.height,
+                    look.bounce,
+                    look.size,
+                    engine::LabelKeepOut::ShownGeneration(),
+                    engine::TextLabel::ShownGeneration()};
+  const double time = engine::Time::unscaledTime();
+  if (searched_ && now == watched_ && time - lookedAt_ < kHoldSeconds &&
+      std::abs(anchor.x - anchor_.x) <= kDriftPixels && std::abs(anchor.y - anchor_.y) <= kDriftPixels &&
+      (anchor.z > 0) == (anchor_.z > 0))
+    return true;
+  watched_ = now;
+  anchor_ = anchor;
+  lookedAt_ = time;
+  return false;
 }
 
 // Heights from the authored one outward, a step lower before a step higher: a goal far up the screen

@@ -8,7 +8,10 @@
 // when the picture is (all but) wholly below or beside the screen, or when no place on the screen
 // clears it: the arrow leads then.
 // The search is repeated only when something it looked at moved: the view, the goal, the rectangles
-// kept out of or the picture's size.
+// kept out of or the picture's size. While the view pans, the last place is kept for up to
+// kHoldSeconds as long as the goal drifts no more than kDriftPixels on the screen (the margins kept
+// take that in) and no piece of the interface or label is shown or hidden.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -46,6 +49,8 @@ class MarkerPlacement {
   static constexpr float kLowest = 1.2f;
   static constexpr float kHighestAbove = 1.2f;  // over the authored height
   static constexpr float kStep = 0.4f;
+  static constexpr double kHoldSeconds = 0.1;
+  static constexpr float kDriftPixels = 10;
   // In-scene labels whose anchor lies this near the goal (horizontally) are kept clear of; all on the
   // screen once the picture is moved off its goal.
   static constexpr float kLabelRadius = 8;
@@ -60,6 +65,24 @@ class MarkerPlacement {
     std::vector<engine::Rect> keepOut;
     bool operator==(const Inputs&) const = default;
   };
+  // What the shortcut of StillHolds compares besides the view.
+  struct Watched {
+    engine::Vector3 goal{0};
+    float height = 0, bounce = 0;
+    engine::Vector2 size{0};
+    uint64_t interfaceShown = 0, labelsShown = 0;
+    bool operator==(const Watched&) const = default;
+  };
+  // The camera as view_ took it: taken again once it moved or its lens or the screen changed.
+  struct CameraState {
+    uint64_t stamp = 0;
+    float fieldOfView = 0, nearClip = 0, farClip = 0;
+    bool orthographic = false;
+    float orthographicSize = 0, aspect = 0;
+    int width = 0, height = 0;
+    bool operator==(const CameraState&) const = default;
+  };
+  bool StillHolds(const engine::Camera& camera, const engine::Vector3& goal, const Look& look);
   Inputs Gather(const engine::Camera& camera, const engine::Vector3& across, const engine::Vector3& goal,
                 const Look& look, bool near);
   std::optional<Place> Search(const engine::Camera& camera) const;
@@ -77,6 +100,11 @@ class MarkerPlacement {
   engine::Vector3 across_{1, 0, 0};   // the screen's horizontal in the world, flat
   std::vector<engine::Rect> labels_;  // this frame's in-scene labels near the goal
   bool searched_ = false;
+  Watched watched_;
+  engine::Vector3 anchor_{0};  // the goal's screen point when the place was last looked at
+  double lookedAt_ = -1;
+  CameraState viewOf_;
+  engine::ScreenProjection view_;
   std::optional<Place> place_;
   int searches_ = 0;
 };

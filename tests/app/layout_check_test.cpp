@@ -217,8 +217,9 @@ TEST_F(LayoutCheckTest, APriceOverTheHerosHeadIsMovedOffHimOrFound) {
   EXPECT_FALSE(Found(check, "over the hero", "OwnTag"));
 }
 
-// A label put right where the marker hangs: the guide moves the marker off it (the check finds
-// nothing); with the guide stopped, the marker left over the label is found.
+// A label put right where the marker hangs: the guide alone (labels not kept off the marker) moves
+// the marker off it, so the check finds nothing; with the guide stopped the marker left over the
+// label is found.
 TEST_F(LayoutCheckTest, TheMarkerKeepsOffALabelWhereItHangsAndOneLeftOverALabelIsFound) {
   Load(540, 960);
   engine::Engine::CurrentScope current(*engine_);
@@ -246,10 +247,15 @@ TEST_F(LayoutCheckTest, TheMarkerKeepsOffALabelWhereItHangsAndOneLeftOverALabelI
     }
     return check;
   };
+  // The guide alone (labels not kept off the marker) moves the marker off the label.
+  engine::BodyKeepOut& keepOff =
+      *guide.marker->gameObject().GetComponentInChildren<engine::BodyKeepOut>(true);
+  keepOff.SetEnabled(false);
   const auto guided = sample(false);
   EXPECT_TRUE(guide.markerShown());
   EXPECT_FALSE(Found(*guided, "marker over a label", "InTheWay"));
 
+  // With the guide stopped, the marker left over the label is found.
   guide.SetEnabled(false);
   EXPECT_TRUE(Found(*sample(true), "marker over a label", "InTheWay"));
 }

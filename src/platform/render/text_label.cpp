@@ -23,18 +23,29 @@ std::vector<TextLabel*>& ShownLabels() {
   static std::vector<TextLabel*> shown;
   return shown;
 }
+
+uint64_t& Generation() {
+  static uint64_t generation = 0;
+  return generation;
+}
 }  // namespace
 
 const std::vector<TextLabel*>& TextLabel::Shown() {
   return ShownLabels();
 }
 
+uint64_t TextLabel::ShownGeneration() {
+  return Generation();
+}
+
 void TextLabel::OnEnable() {
+  ++Generation();
   if (std::find(ShownLabels().begin(), ShownLabels().end(), this) == ShownLabels().end())
     ShownLabels().push_back(this);
 }
 
 void TextLabel::OnDisable() {
+  ++Generation();
   std::erase(ShownLabels(), this);
 }
 

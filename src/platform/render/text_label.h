@@ -1,6 +1,7 @@
 #pragma once
 // Text shown in the 3D scene at its transform (price boards, hit points), turned to face the camera.
 // `fontSize` is the height of one line in tenths of a world unit (10 = one unit).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class TextLabel : public Component {
   ~TextLabel() override;
   // Every enabled label on an active object, of every live scene (what may be drawn this frame).
   static const std::vector<TextLabel*>& Shown();
+  // Counts the labels' showing and hiding.
+  static uint64_t ShownGeneration();
 };
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui_transform.h"
 
 namespace engine {
@@ -22,6 +25,11 @@ std::vector<LabelKeepOut*>& Shown() {
   return shown;
 }
 
+uint64_t& Generation() {
+  static uint64_t generation = 0;
+  return generation;
+}
+
 // Rectangles sharing an edge do not overlap, nor do ones whose sides lie a rounding error apart (a
 // label moved out of one rectangle across a side lands on that side).
 constexpr float kTouching = 1e-3f;
@@ -32,11 +40,17 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+uint64_t LabelKeepOut::ShownGeneration() {
+  return Generation();
+}
+
 void LabelKeepOut::OnEnable() {
+  ++Generation();
   if (std::find(Shown().begin(), Shown().end(), this) == Shown().end()) Shown().push_back(this);
 }
 
 void LabelKeepOut::OnDisable() {
+  ++Generation();
   std::erase(Shown(), this);
 }
 
@@ -54,10 +68,51 @@ std::vector<const LabelKeepOut*> LabelKeepOut::ActiveElements() {
 std::vector<Rect> LabelKeepOut::ActiveRects() {
   std::vector<Rect> rects;
   for (LabelKeepOut* area : Shown())
-    if (area->isActiveAndEnabled())
-      if (const UITransform* rect = area->gameObject().GetComponent<UITransform>())
-        rects.push_back(rect->screenRect());
+    if (Rect rect; area->isActiveAndEnabled() && area->ScreenRect(rect)) rects.push_back(rect);
   return rects;
+}
+
+namespace {
+
+// The root screen canvas on `object`, as a UITransform takes its size from it.
+const Canvas* RootScreenCanvasOn(const GameObject& object) {
+  const Canvas* canvas = object.GetComponent<Canvas>();
+  return canvas && canvas->isRootCanvas() && canvas->renderMode != RenderMode::WorldSpace ? canvas : nullptr;
+}
+
+}  // namespace
+
+bool LabelKeepOut::ScreenRect(Rect& out) const {
+  if (!KeptStillHolds()) Keep();
+  if (!kept_.own) return false;
+  out = kept_.rect;
+  return true;
+}
+
+bool LabelKeepOut::KeptStillHolds() const {
+  if (!kept_.valid || kept_.componentsVersion != gameObject().scene().componentsVersion() ||
+      kept_.transformStamp != transform().WorldChangeStamp())
+    return false;
+  for (size_t i = 0; i < kept_.chain.size(); ++i) {
+    const UITransform& rect = *kept_.chain[i];
+    if (!(kept_.frames[i] == Frame{rect.anchorMin, rect.anchorMax, rect.sizeDelta, rect.pivot})) return false;
+  }
+  return kept_.screen == Vector2(float(Screen::width()), float(Screen::height()));
+}
+
+void LabelKeepOut::Keep() const {
+  kept_ = Kept{};
+  kept_.valid = true;
+  kept_.componentsVersion = gameObject().scene().componentsVersion();
+  kept_.transformStamp = transform().WorldChangeStamp();
+  kept_.own = gameObject().GetComponent<UITransform>();
+  kept_.screen = Vector2(float(Screen::width()), float(Screen::height()));
+  for (const UITransform* rect = kept_.own; rect; rect = rect->parentRect()) {
+    kept_.chain.push_back(rect);
+    kept_.frames.push_back({rect->anchorMin, rect->anchorMax, rect->sizeDelta, rect->pivot});
+    if (RootScreenCanvasOn(rect->gameObject())) break;  // sized by the screen and the canvas's scale
+  }
+  if (kept_.own) kept_.rect = kept_.own->screenRect();
 }
 
 std::vector<Rect> LabelKeepOut::ActiveRectsAndEdges(float width, float height, float margin) {
