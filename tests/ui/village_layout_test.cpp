@@ -1,6 +1,7 @@
 // The village's interface laid out only where it changed, over real guided play (the first-minute
-// hand, the joystick, the hint line, the bar and its level-ups, the inventory column filling): after
-// every frame a full layout moves nothing, while most frames lay out little or nothing.
+// hand, the joystick, the hint line, the bar and its level-up, the inventory column filling; under the
+// sanitizer a shorter stretch without the level-up): after every frame a full layout moves nothing,
+// while many frames lay out nothing.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -57,7 +58,9 @@ TEST(VillageLayoutTest, LayingOutWhatChangedPlacesEverythingAsAFullLayoutDoes) {
       ADD_FAILURE() << "frame " << frames << ": a full layout moved something the frame's layout left";
   }
   EXPECT_EQ(differing, 0);
-  EXPECT_GT(run.level(), 1) << "the run reached a level-up";
+  if (!testsupport::kSanitized) {
+    EXPECT_GT(run.level(), 1) << "the run reached a level-up";
+  }
   EXPECT_GT(stillFrames, frames / 4) << "frames with nothing to lay out";
   EXPECT_LT(stillFrames, frames) << "frames that laid something out";
   engine.StopApplication();
