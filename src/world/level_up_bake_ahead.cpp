@@ -7,7 +7,8 @@
 #include "world/world_manager.h"
 
 void LevelUpBakeAhead::Update(const WorldManager& manager, engine::NavMeshSurface& surface, double now) {
-  if (!manager.CanLevelUp()) return;
+  if (!manager.CanLevelUp() || now < nextLook_) return;
+  nextLook_ = now + kLookSeconds;
   const engine::NavSourceWatch::Reading reading = watch_.Read(manager.gameObject().scene());
   if (reading != seen_ || manager.GetLevel() != seenLevel_) {
     seen_ = reading;

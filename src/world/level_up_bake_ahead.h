@@ -19,6 +19,8 @@ class WorldManager;
 class LevelUpBakeAhead {
  public:
   static constexpr double kStillSeconds = 0.25;
+  // The sources are looked at this often (game time), not every frame: the look walks every source.
+  static constexpr double kLookSeconds = 0.1;
 
   // Once a frame, after the frame's changes; `now` is the game time.
   void Update(const WorldManager& manager, engine::NavMeshSurface& surface, double now);
@@ -35,6 +37,7 @@ class LevelUpBakeAhead {
   engine::NavSourceWatch::Reading seen_;
   int seenLevel_ = -1;
   double stillSince_ = 0;
+  double nextLook_ = 0;
   bool due_ = false;  // changed since the last gathering
   std::uint64_t gatheredFingerprint_ = 0;
   long long gatherings_ = 0;
