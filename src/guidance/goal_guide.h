@@ -31,7 +31,7 @@ class GoalGuide : public engine::Component {
   float bounceHeight = 0.45f;
   float bounceSeconds = 0.8f;
   // The goal is planned again this often, and soon after anything that changes it at once (see Watch).
-  float replanSeconds = 0.5f;
+  float replanSeconds = 0.25f;
 
   void Start() override;
 
