@@ -19,6 +19,26 @@ bool Arrived(const NavMeshAgent& agent) {
   return !agent.pathPending() && !agent.hasPath();
 }
 
+// Two agents walking at each other along x: how near they came and how far each left its line.
+struct HeadOn {
+  bool bothArrived = false;
+  float closest = 100, eastDrift = 0, westDrift = 0;
+};
+
+HeadOn PassHeadOn(NavTestScene& scene, NavMeshAgent& east, NavMeshAgent& west) {
+  HeadOn pass;
+  pass.bothArrived = scene.RunUntil(
+      [&] {
+        Vector3 a = east.transform().position(), b = west.transform().position();
+        pass.closest = std::min(pass.closest, Distance2D(a, b));
+        pass.eastDrift = std::max(pass.eastDrift, std::fabs(a.z));
+        pass.westDrift = std::max(pass.westDrift, std::fabs(b.z));
+        return Arrived(east) && Arrived(west);
+      },
+      15);
+  return pass;
+}
+
 struct Encounter {
   int eastbound;  // priority of the agent walking from -x to +x
   int westbound;
@@ -37,17 +57,9 @@ TEST_P(PassingTest, LowerPriorityNumberKeepsItsLineAndTheyNeverOverlap) {
   ASSERT_TRUE(east.SetDestination({7, 0, 0}));
   ASSERT_TRUE(west.SetDestination({-7, 0, 0}));
 
-  float closest = 100, eastDrift = 0, westDrift = 0;
-  bool bothArrived = scene.RunUntil(
-      [&] {
-        Vector3 a = east.transform().position(), b = west.transform().position();
-        closest = std::min(closest, Distance2D(a, b));
-        eastDrift = std::max(eastDrift, std::fabs(a.z));
-        westDrift = std::max(westDrift, std::fabs(b.z));
-        return Arrived(east) && Arrived(west);
-      },
-      15);
-  ASSERT_TRUE(bothArrived);
+  const HeadOn pass = PassHeadOn(scene, east, west);
+  ASSERT_TRUE(pass.bothArrived);
+  const float closest = pass.closest, eastDrift = pass.eastDrift, westDrift = pass.westDrift;
   EXPECT_GE(closest, east.radius + west.radius - 0.05f);
   bool eastLeads = GetParam().eastbound < GetParam().westbound;
   float leaderDrift = eastLeads ? eastDrift : westDrift;
@@ -110,17 +122,9 @@ TEST_P(AvoidanceDetailTest, AgentsMakeRoomWhateverTheirDistanceFromTheFocus) {
   auto& west = scene.AddAgent("West", {7, 0, 0});
   ASSERT_TRUE(east.SetDestination({7, 0, 0}));
   ASSERT_TRUE(west.SetDestination({-7, 0, 0}));
-  float closest = 100, eastDrift = 0, westDrift = 0;
-  bool bothArrived = scene.RunUntil(
-      [&] {
-        Vector3 a = east.transform().position(), b = west.transform().position();
-        closest = std::min(closest, Distance2D(a, b));
-        eastDrift = std::max(eastDrift, std::fabs(a.z));
-        westDrift = std::max(westDrift, std::fabs(b.z));
-        return Arrived(east) && Arrived(west);
-      },
-      15);
-  ASSERT_TRUE(bothArrived);
+  const HeadOn pass = PassHeadOn(scene, east, west);
+  ASSERT_TRUE(pass.bothArrived);
+  const float closest = pass.closest, eastDrift = pass.eastDrift, westDrift = pass.westDrift;
   EXPECT_GE(closest, east.radius + west.radius - 0.05f);
   EXPECT_GT(eastDrift, 0.2f);
   EXPECT_GT(westDrift, 0.2f);

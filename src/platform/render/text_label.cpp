@@ -1,9 +1,8 @@
 #include "platform/render/text_label.h"
 
-#include <algorithm>
-
 #include "platform/scene/field_checks.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/shown_list.h"
 
 namespace engine {
 
@@ -18,39 +17,24 @@ VILLAGE_COMPONENT(TextLabel, fields) {
       .Field("outlineColor", &TextLabel::outlineColor);
 }
 
-namespace {
-std::vector<TextLabel*>& ShownLabels() {
-  static std::vector<TextLabel*> shown;
-  return shown;
-}
-
-uint64_t& Generation() {
-  static uint64_t generation = 0;
-  return generation;
-}
-}  // namespace
-
 const std::vector<TextLabel*>& TextLabel::Shown() {
-  return ShownLabels();
+  return ShownList<TextLabel>::All();
 }
 
 uint64_t TextLabel::ShownGeneration() {
-  return Generation();
+  return ShownList<TextLabel>::Changes();
 }
 
 void TextLabel::OnEnable() {
-  ++Generation();
-  if (std::find(ShownLabels().begin(), ShownLabels().end(), this) == ShownLabels().end())
-    ShownLabels().push_back(this);
+  ShownList<TextLabel>::Show(this);
 }
 
 void TextLabel::OnDisable() {
-  ++Generation();
-  std::erase(ShownLabels(), this);
+  ShownList<TextLabel>::Hide(this);
 }
 
 TextLabel::~TextLabel() {
-  std::erase(ShownLabels(), this);
+  ShownList<TextLabel>::Forget(this);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/shown_list.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_transform.h"
@@ -20,14 +21,8 @@ VILLAGE_COMPONENT(LabelKeepOut, fields) {}
 
 namespace {
 
-std::vector<LabelKeepOut*>& Shown() {
-  static std::vector<LabelKeepOut*> shown;
-  return shown;
-}
-
-uint64_t& Generation() {
-  static uint64_t generation = 0;
-  return generation;
+const std::vector<LabelKeepOut*>& Shown() {
+  return ShownList<LabelKeepOut>::All();
 }
 
 // Rectangles sharing an edge do not overlap, nor do ones whose sides lie a rounding error apart (a
@@ -41,21 +36,19 @@ bool Overlap(const Rect& a, const Rect& b) {
 }  // namespace
 
 uint64_t LabelKeepOut::ShownGeneration() {
-  return Generation();
+  return ShownList<LabelKeepOut>::Changes();
 }
 
 void LabelKeepOut::OnEnable() {
-  ++Generation();
-  if (std::find(Shown().begin(), Shown().end(), this) == Shown().end()) Shown().push_back(this);
+  ShownList<LabelKeepOut>::Show(this);
 }
 
 void LabelKeepOut::OnDisable() {
-  ++Generation();
-  std::erase(Shown(), this);
+  ShownList<LabelKeepOut>::Hide(this);
 }
 
 LabelKeepOut::~LabelKeepOut() {
-  std::erase(Shown(), this);
+  ShownList<LabelKeepOut>::Forget(this);
 }
 
 std::vector<const LabelKeepOut*> LabelKeepOut::ActiveElements() {
