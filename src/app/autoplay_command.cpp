@@ -19,7 +19,6 @@
 #include "app/stop_signal.h"
 #include "app/trace_option.h"
 #include "backend/window/game_window.h"
-#include "guidance/goal_guide.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_io.h"
@@ -123,12 +122,11 @@ void Collect(const AutoplayOptions& options, const play::AutoplayRun& run, const
 }
 
 // A headless run of the planner bot shows nothing to anyone: the engine runs unwatched (no figure
-// poses, no fragments in flight) and the on-screen guidance (the bot plans on its own and never reads
-// it) is switched off before it starts. What the game does stays the same; the layout check and the
-// guidance follower look at what is shown, and keep it.
+// poses, no fragments in flight, no on-screen guidance: the bot plans on its own and never reads it).
+// What the game does stays the same; the layout check and the guidance follower look at what is
+// shown, and keep it.
 void LeaveOutWhatNobodySees(engine::Engine& engine) {
   engine.SetWatched(false);
-  for (GoalGuide* guide : engine.scene().FindObjectsOfType<GoalGuide>(true)) guide->SetEnabled(false);
 }
 
 int PlayHeadless(Session& session, const AutoplayOptions& options, AutoplayOutcome& outcome) {

@@ -41,7 +41,8 @@ engine::Vector3 Flat(engine::Vector3 v) {
 
 void GoalGuide::Start() {
   viewsTaken_ = engine::Engine::Current().System<engine::CameraSystem>().OnViewsTaken.Subscribe([this] {
-    if (isActiveAndEnabled()) PlaceGuides();
+    // A run nobody watches (the planner bot's headless play) has no one to guide.
+    if (isActiveAndEnabled() && engine::Engine::Current().watched()) PlaceGuides();
   });
 }
 
